@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/date_time.h"
+#include "core/regional_settings.h"
+
+#include <cstdint>
+#include <string>
+
+// The display formats of the countdown window, named after the format strings they stand for.
+namespace core::format {
+
+// "dddd": the full weekday name.
+std::string weekdayName(DateTime value, const RegionalSettings& settings);
+
+// "d. mmmm yyyy ": day without leading zero, full stop, month name, four-digit year and a
+// closing space.
+std::string dayMonthYear(DateTime value, const RegionalSettings& settings);
+
+// "hh:mm:ss" of a clock value.
+std::string clockTime(DateTime value, const RegionalSettings& settings);
+
+// "hh:mm:ss" of a signed difference in seconds: the time-of-day part of |seconds|.
+std::string differenceTime(std::int64_t seconds, const RegionalSettings& settings);
+
+// "#,##0": grouped in thousands, a minus sign before negative numbers.
+std::string groupedNumber(std::int64_t number, const RegionalSettings& settings);
+
+// "Long Date": the regional long date pattern, without time.
+std::string longDate(DateTime value, const RegionalSettings& settings);
+
+// "00": at least two digits, with a leading zero.
+std::string twoDigits(std::int64_t number);
+
+} // namespace core::format

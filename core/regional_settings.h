@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace core {
+
+// The user's regional settings as far as the display needs them, all texts in UTF-8.
+// Names are the forms used inside a date ("14. Juli 2006"), not the stand-alone forms.
+struct RegionalSettings {
+    std::array<std::string, 7> dayNames;      // Sunday first
+    std::array<std::string, 7> shortDayNames; // Sunday first
+    std::array<std::string, 12> monthNames;   // January first
+    std::array<std::string, 12> shortMonthNames;
+    // d, dd, ddd, dddd, M, MM, MMM, MMMM, yy, yyyy and text in single quotes ('' is a quote).
+    std::string longDatePattern;
+    std::string groupSeparator;
+    std::string timeSeparator;
+};
+
+} // namespace core
