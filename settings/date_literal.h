@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/date_time.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace settings {
+
+// A date literal: "#", a date part "yyyy-mm-dd", a time part "hh:mm:ss" or both separated
+// by one space, and "#" again. A value on the zero date is written with its time part alone,
+// one at 00:00:00 with its date part alone, the zero value itself as "#00:00:00#".
+std::string formatDateLiteral(core::DateTime value);
+
+// Reads a literal as written above. Spaces around it are allowed; a literal with no date part
+// lies on the zero date. Nothing when it is not a literal or not a valid date and time within
+// the years 100 to 9999.
+std::optional<core::DateTime> parseDateLiteral(std::string_view text);
+
+} // namespace settings

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/target.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace settings {
+
+inline constexpr std::string_view settingsFileName = "Harrwerk.INI";
+
+// A valid settings file holds about thirty bytes; anything beyond this is not one of ours.
+inline constexpr std::size_t maximumFileSize = 4096;
+
+// The settings file beside the program: the directory, the separator unless the directory
+// already ends with one (a drive or file system root), and the file name.
+std::string settingsPath(std::string_view programDirectory, char separator);
+
+// The file's content as the writer produces it: the date literal of the target date and the
+// literal of the time fields' sum counted from the zero date, each line ended by CR LF.
+// Nothing when the fields do not make a target within the years 100 to 9999.
+std::optional<std::string> settingsFileContent(const core::Target& target);
+
+struct ParseResult {
+    std::optional<core::Target> target;
+    std::string problem; // a German sentence when there is no target
+};
+
+// Reads the two items of the file: each ends at a line end or a comma. A time that carried
+// into a date part on the second line moves the target date by those days, so the target is
+// the same instant that was saved.
+ParseResult parseSettingsFileContent(std::string_view content);
+
+enum class LoadStatus { Loaded, Absent, Unusable };
+
+struct LoadResult {
+    core::Target target{core::defaultTarget};
+    LoadStatus status{LoadStatus::Absent};
+    std::string reason; // German, naming the file, when status is Unusable
+};
+
+// Loads the target, or the defaults when the file is absent or cannot be used. Never writes.
+LoadResult loadTarget(const std::string& path);
+
+enum class SaveStatus { Saved, Failed };
+
+struct SaveResult {
+    SaveStatus status{SaveStatus::Failed};
+    std::string reason; // German, naming the file, when the save failed
+};
+
+// Replaces the file as a whole; after a failure the old file is left as it was.
+SaveResult saveTarget(const std::string& path, const core::Target& target);
+
+} // namespace settings
