@@ -1,0 +1,252 @@
+#include "platform/qt/qt_controls.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace platform::qt {
+
+namespace {
+
+// A line edit that lets a handler see, change or discard every typed character before it
+// reaches the text, the way a text box's key-press event does.
+class FilteringLineEdit final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    std::function<std::uint32_t(std::uint32_t)> onKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            QLineEdit::keyPressEvent(event);
+            return;
+        default:
+            break;
+        }
+        const QString typed = event->text();
+        if (typed.isEmpty() || !onKeyPress) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        QString passed;
+        for (const char32_t code : typed.toUcs4()) {
+            const std::uint32_t result = onKeyPress(code);
+            if (result != 0) {
+                passed += QString::fromUcs4(reinterpret_cast<const char32_t*>(&result), 1);
+            }
+        }
+        if (passed == typed) {
+            QLineEdit::keyPressEvent(event);
+        } else {
+            if (!passed.isEmpty()) {
+                insert(passed);
+            }
+            event->accept();
+        }
+    }
+};
+
+} // namespace
+
+template <typename Base> int QtControl<Base>::left() const {
+    return m_twips.fromPixels(m_widget->x());
+}
+template <typename Base> void QtControl<Base>::setLeft(int twips) {
+    m_widget->move(m_twips.toPixels(twips), m_widget->y());
+}
+template <typename Base> int QtControl<Base>::top() const {
+    return m_twips.fromPixels(m_widget->y());
+}
+template <typename Base> void QtControl<Base>::setTop(int twips) {
+    m_widget->move(m_widget->x(), m_twips.toPixels(twips));
+}
+template <typename Base> int QtControl<Base>::width() const {
+    return m_twips.fromPixels(m_widget->width());
+}
+template <typename Base> void QtControl<Base>::setWidth(int twips) {
+    m_widget->resize(m_twips.toPixels(twips), m_widget->height());
+}
+template <typename Base> int QtControl<Base>::height() const {
+    return m_twips.fromPixels(m_widget->height());
+}
+template <typename Base> void QtControl<Base>::place(const Bounds& bounds) {
+    m_widget->setGeometry(m_twips.toPixels(bounds.left), m_twips.toPixels(bounds.top),
+                          m_twips.toPixels(bounds.width), m_twips.toPixels(bounds.height));
+}
+
+template class QtControl<Label>;
+template class QtControl<Button>;
+template class QtControl<TextBox>;
+template class QtControl<Calendar>;
+
+QtLabel::QtLabel(QWidget* parent, Twips twips, const LabelDesign& design)
+    : QtControl<Label>(new QLabel(parent), twips), m_autoSize(design.autoSize) {
+    QLabel* const widget = label();
+    widget->setTextFormat(Qt::PlainText);
+    widget->setAlignment(toQtAlignment(design.alignment) | Qt::AlignTop);
+    widget->setFont(toQFont(design.font));
+    widget->setMargin(0);
+    widget->setIndent(0);
+    if (design.border) {
+        widget->setFrameStyle(QFrame::Box | QFrame::Plain);
+        widget->setLineWidth(1);
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, toQColor(design.foreground));
+    if (design.background) {
+        palette.setColor(QPalette::Window, toQColor(*design.background));
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+    place(design.bounds);
+    setCaption(design.caption);
+}
+
+QLabel* QtLabel::label() const {
+    return static_cast<QLabel*>(widget());
+}
+
+void QtLabel::setCaption(const std::string& caption) {
+    if (caption == m_caption && !caption.empty()) {
+        return;
+    }
+    m_caption = caption;
+    label()->setText(captionText(caption));
+    fitToCaption();
+}
+
+void QtLabel::fitToCaption() {
+    if (m_autoSize) {
+        label()->resize(label()->sizeHint());
+    }
+}
+
+bool QtLabel::isVisible() const {
+    return !widget()->isHidden();
+}
+void QtLabel::setVisible(bool visible) {
+    widget()->setVisible(visible);
+}
+
+void QtLabel::setAutoSize(bool autoSize) {
+    m_autoSize = autoSize;
+    fitToCaption();
+}
+
+QtButton::QtButton(QWidget* parent, Twips twips, const ButtonDesign& design)
+    : QtControl<Button>(new QPushButton(parent), twips), m_role(design.role) {
+    QPushButton* const widget = button();
+    widget->setText(toQString(design.caption));
+    widget->setFont(toQFont(design.font));
+    widget->setAutoDefault(false);
+    widget->setDefault(design.role == ButtonRole::Default ||
+                       design.role == ButtonRole::DefaultAndCancel);
+    place(design.bounds);
+    m_connection = QObject::connect(widget, &QPushButton::clicked, [this] {
+        if (m_onClick) {
+            m_onClick();
+        }
+    });
+}
+
+QtButton::~QtButton() {
+    QObject::disconnect(m_connection);
+}
+
+QPushButton* QtButton::button() const {
+    return static_cast<QPushButton*>(widget());
+}
+void QtButton::click() {
+    button()->click();
+}
+void QtButton::setFocus() {
+    widget()->setFocus(Qt::OtherFocusReason);
+}
+bool QtButton::hasFocus() const {
+    return widget()->hasFocus();
+}
+
+QtTextBox::QtTextBox(QWidget* parent, Twips twips, const TextBoxDesign& design)
+    : QtControl<TextBox>(new FilteringLineEdit(parent), twips) {
+    QLineEdit* const widget = lineEdit();
+    widget->setAlignment(toQtAlignment(design.alignment) | Qt::AlignVCenter);
+    if (design.maxLength > 0) {
+        widget->setMaxLength(design.maxLength);
+    }
+    widget->setFont(toQFont(design.font));
+    place(design.bounds);
+}
+
+QLineEdit* QtTextBox::lineEdit() const {
+    return static_cast<QLineEdit*>(widget());
+}
+std::string QtTextBox::text() const {
+    return lineEdit()->text().toStdString();
+}
+void QtTextBox::setText(const std::string& text) {
+    lineEdit()->setText(toQString(text));
+}
+void QtTextBox::setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) {
+    static_cast<FilteringLineEdit*>(widget())->onKeyPress = std::move(handler);
+}
+void QtTextBox::setFocus() {
+    widget()->setFocus(Qt::OtherFocusReason);
+}
+bool QtTextBox::hasFocus() const {
+    return widget()->hasFocus();
+}
+
+QtCalendar::QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design)
+    : QtControl<Calendar>(new QCalendarWidget(parent), twips) {
+    QCalendarWidget* const widget = calendar();
+    widget->setDateRange(QDate(core::DateTime::firstYear, 1, 1),
+                         QDate(core::DateTime::lastYear, 12, 31));
+    widget->setGridVisible(true);
+    widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    place(design.bounds);
+}
+
+QCalendarWidget* QtCalendar::calendar() const {
+    return static_cast<QCalendarWidget*>(widget());
+}
+
+std::int16_t QtCalendar::year() const {
+    return static_cast<std::int16_t>(calendar()->selectedDate().year());
+}
+std::int16_t QtCalendar::month() const {
+    return static_cast<std::int16_t>(calendar()->selectedDate().month());
+}
+std::int16_t QtCalendar::day() const {
+    return static_cast<std::int16_t>(calendar()->selectedDate().day());
+}
+
+void QtCalendar::select(int year, int month, int day) {
+    if (month < 1 || month > 12 || year < core::DateTime::firstYear ||
+        year > core::DateTime::lastYear || day < 1) {
+        return;
+    }
+    const int lastDay = QDate(year, month, 1).daysInMonth();
+    const QDate date(year, month, day < lastDay ? day : lastDay);
+    calendar()->setSelectedDate(date);
+    calendar()->setCurrentPage(date.year(), date.month());
+}
+
+void QtCalendar::setYear(std::int16_t year) {
+    select(year, this->month(), this->day());
+}
+void QtCalendar::setMonth(std::int16_t month) {
+    select(this->year(), month, this->day());
+}
+void QtCalendar::setDay(std::int16_t day) {
+    select(this->year(), this->month(), day);
+}
+
+} // namespace platform::qt

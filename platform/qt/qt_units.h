@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/toolkit.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <cmath>
+
+// Conversions shared by the Qt binding's controls.
+namespace platform::qt {
+
+class Twips {
+public:
+    explicit Twips(double perPixel) : m_perPixel(perPixel) {}
+    double perPixel() const { return m_perPixel; }
+    int toPixels(int twips) const { return static_cast<int>(std::lround(twips / m_perPixel)); }
+    int fromPixels(int pixels) const { return static_cast<int>(std::lround(pixels * m_perPixel)); }
+
+private:
+    double m_perPixel;
+};
+
+inline QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Qt breaks lines at LF; captions carry CR LF.
+inline QString captionText(const std::string& caption) {
+    QString text = QString::fromStdString(caption);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+inline QColor toQColor(Colour colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+inline QFont toQFont(const Font& font) {
+    QFont result(toQString(font.family));
+    result.setPointSizeF(font.points);
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    return result;
+}
+
+inline Qt::Alignment toQtAlignment(Alignment alignment) {
+    switch (alignment) {
+    case Alignment::Left:
+        return Qt::AlignLeft;
+    case Alignment::Centre:
+        return Qt::AlignHCenter;
+    case Alignment::Right:
+        return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace platform::qt

@@ -1,0 +1,203 @@
+#include "platform/qt/qt_window.h"
+
+#include "platform/qt/qt_controls.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWidget>
+
+namespace platform::qt {
+
+// The top-level widget: it routes closing and the Enter and Esc keys to its window.
+class HostWidget final : public QWidget {
+public:
+    explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
+    void detach() { m_owner = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (m_owner && !m_owner->queryClose()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        if (m_owner) {
+            m_owner->closed();
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (m_owner && plain) {
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+                m_owner->pressEnter();
+                return;
+            }
+            if (event->key() == Qt::Key_Escape) {
+                m_owner->pressEscape();
+                return;
+            }
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QtWindow* m_owner;
+};
+
+QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon)
+    : m_twips(twips), m_host(std::make_unique<HostWidget>(this)) {
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
+        flags |= Qt::Tool;
+    } else {
+        flags |= Qt::Window;
+    }
+    if (design.closeBox) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    m_host->setWindowFlags(flags);
+    m_host->setWindowTitle(toQString(design.caption));
+    if (design.programIcon) {
+        m_host->setWindowIcon(icon);
+    }
+    if (design.font) {
+        m_host->setFont(toQFont(*design.font));
+    }
+    m_host->setFixedSize(m_twips.toPixels(design.clientWidth),
+                         m_twips.toPixels(design.clientHeight));
+}
+
+QtWindow::~QtWindow() {
+    m_host->detach();
+    m_host->hide();
+    m_buttons.clear();
+    m_controls.clear();
+    // The window may be unloaded from one of its own button handlers; the widgets go once
+    // that handler has returned.
+    m_host.release()->deleteLater();
+}
+
+template <typename ControlType, typename Design> ControlType& QtWindow::add(const Design& design) {
+    auto control = std::make_unique<ControlType>(m_host.get(), m_twips, design);
+    ControlType& result = *control;
+    m_controls.push_back(std::move(control));
+    return result;
+}
+
+Label& QtWindow::addLabel(const LabelDesign& design) {
+    return add<QtLabel>(design);
+}
+
+Button& QtWindow::addButton(const ButtonDesign& design) {
+    QtButton& button = add<QtButton>(design);
+    m_buttons.push_back(&button);
+    return button;
+}
+
+TextBox& QtWindow::addTextBox(const TextBoxDesign& design) {
+    return add<QtTextBox>(design);
+}
+Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
+    return add<QtCalendar>(design);
+}
+
+void QtWindow::show() {
+    m_host->show();
+    m_host->raise();
+    m_host->activateWindow();
+}
+
+void QtWindow::hide() {
+    m_host->hide();
+}
+bool QtWindow::isVisible() const {
+    return m_host->isVisible();
+}
+
+bool QtWindow::unload() {
+    if (!m_host->isVisible()) {
+        // A hidden widget does not receive a close event; ask and unload all the same.
+        if (!queryClose()) {
+            return false;
+        }
+        closed();
+        return true;
+    }
+    return m_host->close();
+}
+
+void QtWindow::setOnQueryUnload(std::function<CloseAnswer()> handler) {
+    m_onQueryUnload = std::move(handler);
+}
+void QtWindow::setOnUnload(std::function<void()> handler) {
+    m_onUnload = std::move(handler);
+}
+
+bool QtWindow::queryClose() {
+    return !m_onQueryUnload || m_onQueryUnload() == CloseAnswer::Close;
+}
+
+void QtWindow::closed() {
+    if (m_onUnload) {
+        // The handler may destroy this window.
+        auto handler = m_onUnload;
+        handler();
+    }
+}
+
+void QtWindow::pressEnter() {
+    QWidget* const focused = m_host->focusWidget();
+    for (QtButton* button : m_buttons) {
+        if (button->widget() == focused) {
+            button->click();
+            return;
+        }
+    }
+    for (QtButton* button : m_buttons) {
+        if (button->role() == ButtonRole::Default ||
+            button->role() == ButtonRole::DefaultAndCancel) {
+            button->click();
+            return;
+        }
+    }
+}
+
+void QtWindow::pressEscape() {
+    for (QtButton* button : m_buttons) {
+        if (button->role() == ButtonRole::Cancel ||
+            button->role() == ButtonRole::DefaultAndCancel) {
+            button->click();
+            return;
+        }
+    }
+}
+
+std::string QtWindow::caption() const {
+    return m_host->windowTitle().toStdString();
+}
+
+int QtWindow::outerWidth() const {
+    return m_twips.fromPixels(m_host->frameGeometry().width());
+}
+
+void QtWindow::setOuterWidth(int twips) {
+    const int frame = m_host->frameGeometry().width() - m_host->width();
+    const int client = m_twips.toPixels(twips) - frame;
+    m_host->setFixedWidth(client > 0 ? client : 1);
+}
+
+int QtWindow::clientWidth() const {
+    return m_twips.fromPixels(m_host->width());
+}
+int QtWindow::clientHeight() const {
+    return m_twips.fromPixels(m_host->height());
+}
+
+QWidget* QtWindow::widget() const {
+    return m_host.get();
+}
+
+} // namespace platform::qt

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "core/date_time.h"
+#include "core/regional_settings.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The window toolkit as the program's windows see it. Every length is in twips (1/1440 inch);
+// texts are UTF-8, and CR LF in a caption starts a new line. A binding implements these
+// classes on a real toolkit; the windows never see which one.
+namespace platform {
+
+struct Colour {
+    std::uint8_t red{0};
+    std::uint8_t green{0};
+    std::uint8_t blue{0};
+};
+
+struct Font {
+    std::string family;
+    double points{8.25};
+    bool bold{false};
+    bool italic{false};
+};
+
+enum class Alignment { Left, Centre, Right };
+
+struct Bounds {
+    int left{0};
+    int top{0};
+    int width{0};
+    int height{0};
+};
+
+class Control {
+public:
+    virtual ~Control() = default;
+    virtual int left() const = 0;
+    virtual void setLeft(int twips) = 0;
+    virtual int top() const = 0;
+    virtual void setTop(int twips) = 0;
+    virtual int width() const = 0;
+    virtual void setWidth(int twips) = 0;
+    virtual int height() const = 0;
+};
+
+struct LabelDesign {
+    std::string caption;
+    Bounds bounds;
+    std::optional<Colour> background; // none: transparent
+    Colour foreground;
+    bool border{false};
+    Alignment alignment{Alignment::Left};
+    bool autoSize{false};
+    Font font;
+};
+
+class Label : public Control {
+public:
+    virtual std::string caption() const = 0;
+    virtual void setCaption(const std::string& caption) = 0;
+    virtual bool isVisible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    // While on, the label fits its size to the caption, keeping its left and top edge; when
+    // turned off it keeps its current size and clips.
+    virtual void setAutoSize(bool autoSize) = 0;
+};
+
+enum class ButtonRole { Normal, Default, Cancel, DefaultAndCancel };
+
+struct ButtonDesign {
+    std::string caption; // "&" marks the access key
+    Bounds bounds;
+    ButtonRole role{ButtonRole::Normal};
+    Font font;
+};
+
+class Button : public Control {
+public:
+    virtual void setOnClick(std::function<void()> handler) = 0;
+    virtual void click() = 0;
+    virtual void setFocus() = 0;
+    virtual bool hasFocus() const = 0;
+};
+
+struct TextBoxDesign {
+    Bounds bounds;
+    Alignment alignment{Alignment::Left};
+    int maxLength{0}; // 0: unlimited
+    Font font;
+};
+
+class TextBox : public Control {
+public:
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    // Receives the code of every typed character and returns the code to pass on; 0
+    // discards the key. Navigation keys, Tab, Enter and Esc do not pass through it.
+    virtual void setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) = 0;
+    virtual void setFocus() = 0;
+    virtual bool hasFocus() const = 0;
+};
+
+struct CalendarDesign {
+    Bounds bounds;
+};
+
+// A month calendar. Setting one part selects that date; a day beyond the end of the month
+// is shortened to its last day.
+class Calendar : public Control {
+public:
+    virtual std::int16_t year() const = 0;
+    virtual std::int16_t month() const = 0;
+    virtual std::int16_t day() const = 0;
+    virtual void setYear(std::int16_t year) = 0;
+    virtual void setMonth(std::int16_t month) = 0;
+    virtual void setDay(std::int16_t day) = 0;
+};
+
+enum class WindowBorder { FixedSingle, FixedToolWindow };
+
+struct WindowDesign {
+    std::string caption;
+    int clientWidth{0};
+    int clientHeight{0};
+    WindowBorder border{WindowBorder::FixedSingle};
+    bool closeBox{true};
+    bool inTaskbar{true};
+    bool programIcon{true};
+    std::optional<Font> font; // the default font of the window's controls
+};
+
+enum class CloseAnswer { Close, Cancel };
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // Controls belong to the window. Focusable controls are visited by Tab in the order in
+    // which they are added.
+    virtual Label& addLabel(const LabelDesign& design) = 0;
+    virtual Button& addButton(const ButtonDesign& design) = 0;
+    virtual TextBox& addTextBox(const TextBoxDesign& design) = 0;
+    virtual Calendar& addCalendar(const CalendarDesign& design) = 0;
+
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool isVisible() const = 0;
+    // Asks the query handler first; closes when it answers Close (or there is none) and then
+    // calls the unload handler. Returns whether the window closed.
+    virtual bool unload() = 0;
+    // Asked on every attempt to close: the close box, the system, or unload().
+    virtual void setOnQueryUnload(std::function<CloseAnswer()> handler) = 0;
+    virtual void setOnUnload(std::function<void()> handler) = 0;
+
+    virtual std::string caption() const = 0;
+    // The outer width includes the frame the window system draws around the client area.
+    virtual int outerWidth() const = 0;
+    virtual void setOuterWidth(int twips) = 0;
+    virtual int clientWidth() const = 0;
+    virtual int clientHeight() const = 0;
+};
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool isEnabled() const = 0;
+};
+
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+    virtual std::unique_ptr<Window> createWindow(const WindowDesign& design) = 0;
+    virtual std::unique_ptr<Timer> createTimer(int intervalMilliseconds,
+                                               std::function<void()> onTick) = 0;
+    // Runs the task once control is back in the event loop, after the current handler.
+    virtual void defer(std::function<void()> task) = 0;
+    virtual double twipsPerPixelX() const = 0;
+    virtual core::RegionalSettings regionalSettings() const = 0;
+    virtual std::string programDirectory() const = 0;
+    virtual char directorySeparator() const = 0;
+    // Ends the program with this exit status once the current handler returns.
+    virtual void quit(int status) = 0;
+};
+
+// The local clock, read in whole seconds.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual core::DateTime now() = 0;
+};
+
+enum class Answer { Yes, No };
+
+class MessageBox {
+public:
+    virtual ~MessageBox() = default;
+    // Modal, with a question icon and the buttons Yes and No.
+    virtual Answer ask(const std::string& text, const std::string& title) = 0;
+    // Modal, with a warning icon and an OK button.
+    virtual void warn(const std::string& text, const std::string& title) = 0;
+};
+
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    virtual void beep() = 0;
+};
+
+// What the windows are given: the toolkit and the services that tests replace.
+struct Services {
+    Toolkit& toolkit;
+    Clock& clock;
+    MessageBox& messageBox;
+    Beeper& beeper;
+};
+
+} // namespace platform

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Draws the program icon, a blue question mark of 32 x 32 pixels in 16 colours, and writes it
+as resources/harrwerk.png (indexed, for Qt) and resources/harrwerk.ico (4 bits per pixel, for
+Windows). Run it again only to change the icon; both files are kept in the repository."""
+
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+SIZE = 32
+# The standard 16-colour palette; index 0 stands for the transparent background.
+PALETTE = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+TRANSPARENT, NAVY, BLUE, WHITE = 0, 4, 12, 15
+
+
+def inside_mark(x, y):
+    """Whether the pixel centre lies on the question mark (hook, stem or dot)."""
+    cx, cy = x + 0.5, y + 0.5
+    # The hook: a thick ring around (16, 10.5), open at the lower left.
+    distance = math.hypot(cx - 16, cy - 10.5)
+    angle = math.degrees(math.atan2(cy - 10.5, cx - 16))  # 0 = right, 90 = down
+    if 4.0 <= distance <= 8.5 and not (95 < angle < 200):
+        return True
+    # The stem from the ring's lower end down to the middle.
+    if 14 <= cx <= 19 and 17 <= cy <= 22.5:
+        return True
+    # The dot.
+    return math.hypot(cx - 16.5, cy - 27) <= 2.8
+
+
+def draw():
+    mark = [[inside_mark(x, y) for x in range(SIZE)] for y in range(SIZE)]
+    pixels = [[TRANSPARENT] * SIZE for _ in range(SIZE)]
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if mark[y][x]:
+                pixels[y][x] = BLUE
+            elif any(0 <= y + dy < SIZE and 0 <= x + dx < SIZE and mark[y + dy][x + dx]
+                     for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                pixels[y][x] = NAVY  # a dark outline keeps the mark readable on any ground
+    # A white highlight on the upper left of the hook.
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if pixels[y][x] == BLUE and math.hypot(x + 0.5 - 14, y + 0.5 - 5) <= 1.6:
+                pixels[y][x] = WHITE
+    return pixels
+
+
+def png(pixels):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    rows = b""
+    for row in pixels:
+        packed = bytes((row[i] << 4) | row[i + 1] for i in range(0, SIZE, 2))
+        rows += b"\x00" + packed
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0)
+    palette = b"".join(bytes(c) for c in PALETTE)
+    transparency = b"\x00"  # index 0 fully transparent, the rest opaque
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette) +
+            chunk(b"tRNS", transparency) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
+
+
+def ico(pixels):
+    colour_rows = b""
+    mask_rows = b""
+    for row in reversed(pixels):  # bitmaps run bottom-up
+        colour_rows += bytes((row[i] << 4) | row[i + 1] for i in range(0, SIZE, 2))
+        bits = 0
+        for x in range(SIZE):
+            bits = (bits << 1) | (1 if row[x] == TRANSPARENT else 0)
+        mask_rows += struct.pack(">I", bits)
+    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0,
+                       len(colour_rows) + len(mask_rows), 0, 0, 16, 0)
+    palette = b"".join(bytes((b, g, r, 0)) for (r, g, b) in PALETTE)
+    image = info + palette + colour_rows + mask_rows
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
+    return directory + entry + image
+
+
+def main():
+    folder = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).parent.parent / "resources"
+    pixels = draw()
+    (folder / "harrwerk.png").write_bytes(png(pixels))
+    (folder / "harrwerk.ico").write_bytes(ico(pixels))
+
+
+if __name__ == "__main__":
+    main()
