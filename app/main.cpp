@@ -1,0 +1,31 @@
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_toolkit.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Harrwerk"));
+    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    // The program ends when the main window is unloaded, not when the last window closes:
+    // the main window is hidden while the settings dialog is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::qt::QtToolkit toolkit;
+    platform::qt::QtClock clock;
+    platform::qt::QtMessageBox messageBox;
+    platform::qt::QtBeeper beeper;
+    const platform::Services services{toolkit, clock, messageBox, beeper};
+
+    int status = 0;
+    {
+        ui::frmHarrwerk window(services);
+        window.Load();
+        window.Show();
+        status = QApplication::exec();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}
