@@ -1,0 +1,105 @@
+#include "core/date_time.h"
+#include "core/target.h"
+
+#include <gtest/gtest.h>
+
+using core::DateTime;
+using namespace std::chrono;
+
+TEST(DateTime, ZeroDateIsDecember30th1899) {
+    const DateTime zero = DateTime::zeroDate();
+    EXPECT_EQ(zero.year(), 1899);
+    EXPECT_EQ(zero.month(), 12);
+    EXPECT_EQ(zero.day(), 30);
+    EXPECT_EQ(zero.weekday(), Saturday);
+    EXPECT_EQ(DateTime::fromParts(1900, 1, 1)->dayNumber(), 2);
+    EXPECT_EQ(DateTime::fromParts(2006, 7, 14, 11)->secondsSinceZero(),
+              38'912LL * 86'400 + 11 * 3600);
+}
+
+TEST(DateTime, EveryDayOfTheRangeReadsBackAndWeekdaysFollowEachOther) {
+    auto expectedWeekday = DateTime::fromParts(100, 1, 1)->weekday();
+    for (sys_days day = sys_days{year{100} / 1 / 1}; day <= sys_days{year{9999} / 12 / 31};
+         day += days{1}) {
+        const year_month_day date{day};
+        const DateTime value = DateTime::fromDate(date).addSeconds(86'399);
+        ASSERT_EQ(value.date(), date);
+        ASSERT_EQ(value.weekday(), expectedWeekday);
+        ASSERT_EQ(value.secondOfDay(), 86'399);
+        ASSERT_TRUE(value.isInRange());
+        expectedWeekday = expectedWeekday + days{1};
+    }
+}
+
+TEST(DateTime, TimeBeforeTheZeroDateCountsDownwardFromMidnight) {
+    // 1899-12-29 18:00 is -0.25 days: the day part rounds down, the time stays positive.
+    const DateTime value = DateTime::fromSeconds(-6 * 3600);
+    EXPECT_EQ(value.dayNumber(), -1);
+    EXPECT_EQ(value.day(), 29);
+    EXPECT_EQ(value.hour(), 18);
+}
+
+TEST(DateTime, FromPartsRefusesWhatIsNoDateOrTime) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        bool valid;
+    };
+    const Case cases[] = {
+        {2004, 2, 29, 0, 0, 0, true},     {2003, 2, 29, 0, 0, 0, false},
+        {1900, 2, 29, 0, 0, 0, false},    {2000, 2, 29, 0, 0, 0, true},
+        {100, 1, 1, 0, 0, 0, true},       {99, 12, 31, 23, 59, 59, false},
+        {9999, 12, 31, 23, 59, 59, true}, {10000, 1, 1, 0, 0, 0, false},
+        {2006, 13, 1, 0, 0, 0, false},    {2006, 0, 1, 0, 0, 0, false},
+        {2006, 4, 31, 0, 0, 0, false},    {2006, 7, 14, 24, 0, 0, false},
+        {2006, 7, 14, 23, 60, 0, false},  {2006, 7, 14, 23, 59, 60, false},
+        {2006, 7, 14, -1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            DateTime::fromParts(c.year, c.month, c.day, c.hour, c.minute, c.second).has_value(),
+            c.valid)
+            << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << ":"
+            << c.second;
+    }
+}
+
+TEST(DateTime, AddingDaysKeepsTheClockTimeAndDifferencesAreSeconds) {
+    const DateTime target = *DateTime::fromParts(2006, 7, 14, 11);
+    EXPECT_EQ(target.addDays(-999), *DateTime::fromParts(2003, 10, 19, 11));
+    EXPECT_EQ(target.addDays(-99), *DateTime::fromParts(2006, 4, 6, 11));
+    EXPECT_EQ(target - *DateTime::fromParts(2004, 3, 1, 8, 30, 15), 865LL * 86'400 + 8985);
+    EXPECT_EQ(*DateTime::fromParts(2004, 3, 1, 8, 30, 15) - target, -(865LL * 86'400 + 8985));
+}
+
+TEST(Target, TimeFieldsCarryAsADuration) {
+    struct Case {
+        core::Target target;
+        int year, month, day, hour, minute, second;
+    };
+    const Case cases[] = {
+        {{2006, 7, 14, 11, 0, 0}, 2006, 7, 14, 11, 0, 0},
+        {{2006, 7, 14, 25, 0, 0}, 2006, 7, 15, 1, 0, 0},
+        {{2006, 7, 14, 0, 75, 0}, 2006, 7, 14, 1, 15, 0},
+        {{2006, 12, 31, 23, 59, 99}, 2007, 1, 1, 0, 0, 39},
+        {{2004, 2, 28, 255, 255, 255}, 2004, 3, 9, 19, 19, 15},
+    };
+    for (const Case& c : cases) {
+        const auto instant = core::composeTarget(c.target);
+        ASSERT_TRUE(instant);
+        EXPECT_EQ(*instant,
+                  *DateTime::fromParts(c.year, c.month, c.day, c.hour, c.minute, c.second));
+    }
+}
+
+TEST(Target, FieldsThatMakeNoValidTargetComposeToNothing) {
+    const core::Target cases[] = {
+        {2006, 2, 30, 0, 0, 0},    // no such day
+        {70000, 7, 14, 0, 0, 0},   // does not fit 16 bits
+        {2006, 65543, 1, 0, 0, 0}, // would wrap to month 7 if cut to 16 bits
+        {9999, 12, 31, 24, 0, 0},  // carries past the last year
+        {0, 0, 0, 0, 0, 0},        // the state before loading
+    };
+    for (const core::Target& target : cases) {
+        EXPECT_FALSE(core::composeTarget(target)) << target.year << "-" << target.month;
+    }
+}
