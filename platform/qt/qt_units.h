@@ -26,10 +26,17 @@ inline QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Qt breaks lines at LF; captions carry CR LF.
+// Qt breaks lines at LF; captions carry CR LF. Qt also leaves a space at the end of a line
+// out of the label's width, so those become no-break spaces to keep the margin they give.
 inline QString captionText(const std::string& caption) {
     QString text = QString::fromStdString(caption);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool lineEnd = at + 1 == text.size() || text[at + 1] == QLatin1Char('\n');
+        if (text[at] == QLatin1Char(' ') && lineEnd) {
+            text[at] = QChar::Nbsp;
+        }
+    }
     return text;
 }
 
