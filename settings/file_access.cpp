@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -113,6 +114,29 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Removes temporary files that earlier saves left behind when they were killed: ours are named
+// after the settings file plus six characters and are locked while a save writes them.
+void removeAbandonedTemporaries(const fs::path& folder, const std::string& prefix) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        FileDescriptor candidate(
+            ::open(entry->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info {};
+        if (candidate.get() < 0 || ::fstat(candidate.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size > 4096) {
+            continue;
+        }
+        if (::flock(candidate.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(entry->path().c_str());
+        }
+    }
+}
+
 } // namespace
 
 EntryKind entryKind(const std::string& path) {
@@ -167,12 +191,17 @@ ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
 WriteResult replaceAtomically(const std::string& path, const std::string& bytes) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
+    const std::string prefix = target.filename().string() + ".";
+    removeAbandonedTemporaries(folder, prefix);
+    std::string temporary = (folder / (prefix + "XXXXXX")).string();
 
     FileDescriptor file(::mkstemp(temporary.data()));
     if (file.get() < 0) {
         return {false, errno};
     }
+    // The lock tells a later save that this temporary file is still being written; it goes
+    // with the process, so one left by a save that was killed can be recognised and removed.
+    ::flock(file.get(), LOCK_EX);
     const auto fail = [&temporary](int error) {
         ::unlink(temporary.c_str());
         return WriteResult{false, error};
