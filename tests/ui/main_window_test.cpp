@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+
 using platform::Answer;
 
 TEST_F(UiTest, LoadShowsTheWorkedExamplesFromTheDefaults) {
@@ -103,8 +105,12 @@ TEST_F(UiTest, TheFirstTickFitsTheWindowOnceAndForAll) {
     const int windowWidth = form->window().outerWidth();
     EXPECT_EQ(windowWidth, countdownWidth + 4 * 45);
     EXPECT_EQ(form->lblNochZeit().left(), 45);
-    EXPECT_EQ(form->lblZeit().left(), windowWidth / 2 - timeWidth / 2);
-    EXPECT_EQ(form->lblDatum().left(), windowWidth / 2 - dateWidth / 2);
+    // Positions land on whole pixels of 15 twips.
+    const auto onPixels = [](int twips) {
+        return static_cast<int>(std::lround(twips / 15.0)) * 15;
+    };
+    EXPECT_EQ(form->lblZeit().left(), onPixels(windowWidth / 2 - timeWidth / 2));
+    EXPECT_EQ(form->lblDatum().left(), onPixels(windowWidth / 2 - dateWidth / 2));
     EXPECT_EQ(form->cmdEnde().left(), windowWidth - 135 - 1095);
     EXPECT_EQ(form->cmdSet().top(), form->cmdEnde().top());
     EXPECT_EQ(form->cmdSet().top(), 4260);

@@ -1,0 +1,84 @@
+// Drives the real main window through 24 simulated hours of 100 ms ticks on Qt's offscreen
+// platform and reports how much resident memory grew meanwhile.
+#include "platform/qt/qt_toolkit.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class SimulatedClock final : public platform::Clock {
+public:
+    core::DateTime now() override { return current; }
+    core::DateTime current;
+};
+
+class SilentMessageBox final : public platform::MessageBox {
+public:
+    platform::Answer ask(const std::string&, const std::string&) override {
+        return platform::Answer::No;
+    }
+    void warn(const std::string&, const std::string&) override {}
+};
+
+class SilentBeeper final : public platform::Beeper {
+public:
+    void beep() override {}
+};
+
+long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    platform::qt::QtToolkit toolkit;
+    SimulatedClock clock;
+    SilentMessageBox messageBox;
+    SilentBeeper beeper;
+    const platform::Services services{toolkit, clock, messageBox, beeper};
+
+    const core::DateTime begin = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
+    clock.current = begin;
+    ui::frmHarrwerk window(services);
+    window.Load();
+    window.setTarget({2026, 12, 24, 18, 0, 0});
+    window.Show();
+
+    const auto runSeconds = [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t second = from; second < to; ++second) {
+            clock.current = begin.addSeconds(second);
+            for (int tick = 0; tick < 10; ++tick) {
+                window.Timer1_Timer();
+            }
+            if (second % 60 == 0) {
+                QApplication::processEvents(); // lets paint events come and go as they would
+            }
+        }
+    };
+    // The first simulated hour settles caches (fonts, glyphs); growth counts from there.
+    runSeconds(0, 3600);
+    const long before = residentKilobytes();
+    const auto started = std::chrono::steady_clock::now();
+    runSeconds(3600, 86'400 + 3600);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const long after = residentKilobytes();
+    std::printf("ticks: %d, rebuilds: %d, wall time: %.1f s\n", 864'000, 86'400, seconds);
+    std::printf("resident memory: %ld kB before, %ld kB after, growth %ld kB\n", before, after,
+                after - before);
+    std::printf("last caption: %s\n", window.lblZeit().caption().c_str());
+    return 0;
+}

@@ -1,0 +1,186 @@
+// Settings files that misbehave, and saves that are killed half-way.
+#include "settings/file_access.h"
+#include "settings/settings_file.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using settings::LoadStatus;
+using settings::SaveStatus;
+
+namespace {
+
+constexpr core::Target oldTarget{2006, 7, 14, 11, 0, 0};
+constexpr core::Target newTarget{2027, 12, 24, 25, 30, 0};
+const std::string oldBytes = "#2006-07-14#\r\n#11:00:00#\r\n";
+const std::string newBytes = "#2027-12-24#\r\n#1899-12-31 01:30:00#\r\n";
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Runs the check in a child process as an ordinary user, since file permissions do not hold
+// for root, who runs the tests in CI. Returns whether the check passed.
+bool asOrdinaryUser(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::size_t temporaryFiles(const TempFolder& folder) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        count += entry.path().filename() != "Harrwerk.INI";
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("huge"));
+    const std::string hugeFile = folder.file("huge/data");
+    { std::ofstream(hugeFile) << oldBytes; }
+    std::filesystem::resize_file(hugeFile, 16ULL << 30);
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "keine gew\xC3\xB6hnliche Datei"},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         "keine gew\xC3\xB6hnliche Datei"},
+        {"link to a device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "keine gew\xC3\xB6hnliche Datei"},
+        {"link to a huge file",
+         [&](const std::string& path) { std::filesystem::create_symlink(hugeFile, path); },
+         "zu gro"},
+        {"link to nowhere",
+         [&](const std::string& path) { std::filesystem::create_symlink("nowhere", path); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder program;
+        const std::string path = program.file("Harrwerk.INI");
+        c.make(path);
+        const auto loaded = settings::loadTarget(path);
+        EXPECT_EQ(loaded.target, core::defaultTarget) << c.name;
+        if (c.reason) {
+            EXPECT_EQ(loaded.status, LoadStatus::Unusable) << c.name;
+            EXPECT_TRUE(contains(loaded.reason, c.reason)) << c.name << ": " << loaded.reason;
+        } else {
+            EXPECT_EQ(loaded.status, LoadStatus::Absent) << c.name;
+        }
+    }
+}
+
+TEST(HostileFiles, APipeSlippedInAfterTheTestIsNotWaitedFor) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.file("Harrwerk.INI").c_str(), 0644), 0);
+    const auto read = settings::file_access::readBounded(folder.file("Harrwerk.INI"), 4096);
+    EXPECT_EQ(read.status, settings::file_access::ReadStatus::NotOrdinary);
+}
+
+TEST(HostileFiles, AnUnreadableFileIsReportedAndKept) {
+    TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    folder.write("Harrwerk.INI", oldBytes);
+    std::filesystem::permissions(folder.file("Harrwerk.INI"), std::filesystem::perms::none);
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
+        return loaded.status == LoadStatus::Unusable && loaded.target == core::defaultTarget &&
+               contains(loaded.reason, "Keine Berechtigung");
+    }));
+    std::filesystem::permissions(folder.file("Harrwerk.INI"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
+}
+
+TEST(HostileFiles, ASaveIntoAReadOnlyFolderSaysWhyAndKeepsTheOldFile) {
+    TempFolder folder;
+    folder.write("Harrwerk.INI", oldBytes);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), newTarget);
+        return saved.status == SaveStatus::Failed && contains(saved.reason, "Keine Berechtigung") &&
+               contains(saved.reason, folder.file("Harrwerk.INI"));
+    }));
+    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
+    EXPECT_EQ(temporaryFiles(folder), 0u);
+}
+
+TEST(HostileFiles, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
+    TempFolder folder;
+    const std::string path = folder.file("Harrwerk.INI");
+    ASSERT_EQ(settings::saveTarget(path, oldTarget).status, SaveStatus::Saved);
+    // Kill moments spread over about four saves, however long a save takes on this machine.
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        settings::saveTarget(path, oldTarget);
+    }
+    const auto saveMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - started)
+                                      .count() /
+                                  10;
+    std::mt19937 random(20061214);
+    std::uniform_int_distribution<long> microseconds(0, 4 * saveMicroseconds + 50);
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int round = 0; round < 300; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            const char go = 1;
+            (void)!write(ready[1], &go, 1);
+            for (bool useNew = true;; useNew = !useNew) {
+                settings::saveTarget(path, useNew ? newTarget : oldTarget);
+            }
+        }
+        close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(microseconds(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        const std::string bytes = folder.read("Harrwerk.INI");
+        ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes;
+        (bytes == oldBytes ? sawOld : sawNew) += 1;
+        // A killed save can leave its own temporary file; the next save clears it away.
+        ASSERT_LE(temporaryFiles(folder), 1u) << "round " << round;
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
+    EXPECT_EQ(temporaryFiles(folder), 0u);
+    EXPECT_EQ(settings::loadTarget(path).target, (core::Target{2027, 12, 25, 1, 30, 0}));
+}
