@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program icon, a blue question mark of 32 x 32 pixels in 16 colours, and writes it
 as resources/harrwerk.png (indexed, for Qt) and resources/harrwerk.ico (4 bits per pixel, for
-Windows). Run it again only to change the icon; both files are kept in the repository."""
+Windows), plus the same drawing at the other sizes of the desktop's icon theme as
+resources/icons/SIZE.png. Run it again only to change the icon; the files are kept in the
+repository."""
 
 import math
 import struct
@@ -20,9 +22,13 @@ PALETTE = [
 TRANSPARENT, NAVY, BLUE, WHITE = 0, 4, 12, 15
 
 
-def inside_mark(x, y):
-    """Whether the pixel centre lies on the question mark (hook, stem or dot)."""
-    cx, cy = x + 0.5, y + 0.5
+THEME_SIZES = (16, 48, 64, 128, 256)
+
+
+def inside_mark(x, y, scale):
+    """Whether the pixel centre lies on the question mark (hook, stem or dot), drawn on a grid
+    of 32 units at `scale` pixels a unit."""
+    cx, cy = (x + 0.5) / scale, (y + 0.5) / scale
     # The hook: a thick ring around (16, 10.5), open at the lower left.
     distance = math.hypot(cx - 16, cy - 10.5)
     angle = math.degrees(math.atan2(cy - 10.5, cx - 16))  # 0 = right, 90 = down
@@ -35,34 +41,39 @@ def inside_mark(x, y):
     return math.hypot(cx - 16.5, cy - 27) <= 2.8
 
 
-def draw():
-    mark = [[inside_mark(x, y) for x in range(SIZE)] for y in range(SIZE)]
-    pixels = [[TRANSPARENT] * SIZE for _ in range(SIZE)]
-    for y in range(SIZE):
-        for x in range(SIZE):
+def draw(size=SIZE):
+    scale = size / SIZE
+    outline = max(1, round(scale))
+    mark = [[inside_mark(x, y, scale) for x in range(size)] for y in range(size)]
+    pixels = [[TRANSPARENT] * size for _ in range(size)]
+    near = range(-outline, outline + 1)
+    for y in range(size):
+        for x in range(size):
             if mark[y][x]:
                 pixels[y][x] = BLUE
-            elif any(0 <= y + dy < SIZE and 0 <= x + dx < SIZE and mark[y + dy][x + dx]
-                     for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+            elif any(0 <= y + dy < size and 0 <= x + dx < size and mark[y + dy][x + dx]
+                     for dy in near for dx in near):
                 pixels[y][x] = NAVY  # a dark outline keeps the mark readable on any ground
     # A white highlight on the upper left of the hook.
-    for y in range(SIZE):
-        for x in range(SIZE):
-            if pixels[y][x] == BLUE and math.hypot(x + 0.5 - 14, y + 0.5 - 5) <= 1.6:
+    for y in range(size):
+        for x in range(size):
+            centre = ((x + 0.5) / scale - 14, (y + 0.5) / scale - 5)
+            if pixels[y][x] == BLUE and math.hypot(*centre) <= 1.6:
                 pixels[y][x] = WHITE
     return pixels
 
 
 def png(pixels):
+    size = len(pixels)
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
     rows = b""
     for row in pixels:
-        packed = bytes((row[i] << 4) | row[i + 1] for i in range(0, SIZE, 2))
+        packed = bytes((row[i] << 4) | row[i + 1] for i in range(0, size, 2))
         rows += b"\x00" + packed
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0)
     palette = b"".join(bytes(c) for c in PALETTE)
     transparency = b"\x00"  # index 0 fully transparent, the rest opaque
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette) +
@@ -93,6 +104,9 @@ def main():
     pixels = draw()
     (folder / "harrwerk.png").write_bytes(png(pixels))
     (folder / "harrwerk.ico").write_bytes(ico(pixels))
+    (folder / "icons").mkdir(exist_ok=True)
+    for size in THEME_SIZES:
+        (folder / "icons" / f"{size}.png").write_bytes(png(draw(size)))
 
 
 if __name__ == "__main__":
