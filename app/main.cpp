@@ -6,6 +6,11 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // The window wakes ten times a second for months on end. Qt's own event dispatcher
+    // handles such a wake-up with less work than the GLib one; a user can still choose GLib.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harrwerk"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));

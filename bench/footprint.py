@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Measures Harrwerk's footprint side by side with two baselines, under Xvfb:
+
+  start-up   time from start until the window is mapped, measured from outside
+             (baseline: a Qt Widgets window with one label)
+  memory     peak resident memory (same baseline)
+  idle CPU   CPU time used over the idle period, all threads
+             (baseline: a program that wakes every 100 ms and reads the local time)
+
+Usage: bench/footprint.py [--runs N] [--idle SECONDS] [--build FOLDER]
+Builds FOLDER (default build-rel, Release) first. Prints medians and ratios to the baselines.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+GOALS = {"start-up": 1.2, "memory": 1.15, "idle CPU": 3.0}
+
+
+def cpu_seconds(pid):
+    """CPU time of all threads of the process, from the scheduler's nanosecond counters."""
+    total = 0
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        total += int((task / "schedstat").read_text().split()[0])
+    return total / 1e9
+
+
+def peak_resident_kb(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1])
+    return 0
+
+
+def probe(build, title, command):
+    output = subprocess.run([str(build / "bench/startup_probe"), title, *command],
+                            check=True, capture_output=True, text=True).stdout.split()
+    return int(output[0]), float(output[1])
+
+
+def one_run(build, program_dir, idle):
+    harrwerk, harrwerk_ms = probe(build, "Frohes Erwarten!", [str(program_dir / "harrwerk")])
+    window, window_ms = probe(build, "Baseline", [str(build / "bench/baseline_window")])
+    timer = subprocess.Popen([str(build / "bench/baseline_timer")]).pid
+    time.sleep(2)  # let start-up work settle before idling is measured
+    before = {pid: cpu_seconds(pid) for pid in (harrwerk, window, timer)}
+    time.sleep(idle)
+    cpu = {pid: cpu_seconds(pid) - before[pid] for pid in before}
+    result = {
+        "harrwerk": {"start-up": harrwerk_ms, "memory": peak_resident_kb(harrwerk),
+                     "idle CPU": cpu[harrwerk] * 1000},
+        "window": {"start-up": window_ms, "memory": peak_resident_kb(window),
+                   "idle CPU": cpu[window] * 1000},
+        "timer": {"idle CPU": cpu[timer] * 1000, "memory": peak_resident_kb(timer)},
+    }
+    for pid in (harrwerk, window, timer):
+        os.kill(pid, signal.SIGKILL)
+        try:
+            os.waitpid(pid, 0)
+        except ChildProcessError:
+            pass
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--idle", type=float, default=60)
+    parser.add_argument("--build", default="build-rel")
+    args = parser.parse_args()
+    build = ROOT / args.build
+
+    subprocess.run([str(ROOT / "scripts/install-deps.sh"), "xvfb"], check=True)
+    subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
+                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(build)], check=True, stdout=subprocess.DEVNULL)
+
+    display = ":%d" % (60 + os.getpid() % 30)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.environ.update(DISPLAY=display, LANG="de_DE.UTF-8", QT_QPA_PLATFORM="xcb")
+    time.sleep(1)
+    program_dir = Path(tempfile.mkdtemp(prefix="harrwerk-footprint-"))
+    try:
+        shutil.copy(build / "app/harrwerk", program_dir)
+        (program_dir / "Harrwerk.INI").write_bytes(b"#2027-07-14#\r\n#11:00:00#\r\n")
+        runs = []
+        for number in range(args.runs):
+            runs.append(one_run(build, program_dir, args.idle))
+            print(f"run {number + 1} of {args.runs} done", file=sys.stderr)
+    finally:
+        xvfb.terminate()
+        shutil.rmtree(program_dir, ignore_errors=True)
+
+    def median(program, figure):
+        return statistics.median(run[program][figure] for run in runs)
+
+    print(f"Footprint over {args.runs} runs, {args.idle:.0f} s idle each (medians)")
+    print(f"{'figure':<10} {'Harrwerk':>12} {'baseline':>12} {'ratio':>7} {'goal':>7}")
+    rows = [("start-up", "window", "ms"), ("memory", "window", "kB"), ("idle CPU", "timer", "ms")]
+    failed = False
+    for figure, baseline, unit in rows:
+        ours, theirs = median("harrwerk", figure), median(baseline, figure)
+        ratio = ours / theirs if theirs else float("inf")
+        failed |= ratio > GOALS[figure]
+        print(f"{figure:<10} {ours:>9.1f} {unit} {theirs:>9.1f} {unit} {ratio:>7.2f} "
+              f"{GOALS[figure]:>6.2f}x")
+    print(f"(the bare Qt window idles at {median('window', 'idle CPU'):.1f} ms CPU, "
+          f"the bare timer holds {median('timer', 'memory'):.0f} kB)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
