@@ -76,12 +76,17 @@ void frmHarrwerk::Load() {
     }
     Abstand = roundHalfEven(static_cast<float>(m_services.toolkit.twipsPerPixelX()) * 3);
     AltZeit = m_services.clock.now();
-    rebuild(AltZeit);
+    Anzeige(AltZeit);
 }
 
 void frmHarrwerk::Show() {
     m_window->show();
-    m_cmdEnde->setFocus();
+    if (!m_shownBefore) {
+        // The window opens on cmdEnde; when it comes back from the dialog the focus stays
+        // where it was.
+        m_cmdEnde->setFocus();
+        m_shownBefore = true;
+    }
 }
 
 void frmHarrwerk::Hide() {
@@ -92,11 +97,7 @@ bool frmHarrwerk::Unload() {
     return m_window->unload();
 }
 
-void frmHarrwerk::Anzeige() {
-    rebuild(m_services.clock.now());
-}
-
-void frmHarrwerk::rebuild(core::DateTime now) {
+void frmHarrwerk::Anzeige(core::DateTime now) {
     const core::Captions captions = core::buildCaptions(target(), now, m_regionalSettings);
     m_lblDatum->setCaption(captions.date);
     m_lblZeit->setCaption(captions.time);
@@ -111,7 +112,7 @@ void frmHarrwerk::Timer1_Timer() {
     // the second that was compared.
     const core::DateTime now = m_services.clock.now();
     if (now != AltZeit) {
-        rebuild(now);
+        Anzeige(now);
         AltZeit = now;
     }
     if (!Angeordnet) {

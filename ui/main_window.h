@@ -39,8 +39,8 @@ public:
     // Closes the window through the close query; returns whether it closed.
     bool Unload();
 
-    // Rebuilds the three captions from the target and the clock.
-    void Anzeige();
+    // Rebuilds the three captions from the target and this clock reading.
+    void Anzeige(core::DateTime now);
 
     // Event handlers.
     void Timer1_Timer();
@@ -64,12 +64,12 @@ public:
     platform::Label& lblId(int index) { return *m_lblId[index]; }
 
 private:
-    void rebuild(core::DateTime now);
     void arrange();
     void unloaded();
 
     std::int32_t Abstand{0};
     bool Angeordnet{false};
+    bool m_shownBefore{false};
 
     platform::Services m_services;
     core::RegionalSettings m_regionalSettings;
