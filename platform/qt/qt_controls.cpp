@@ -1,8 +1,9 @@
 #include "platform/qt/qt_controls.h"
 
+#include "platform/qt/caption_widget.h"
+
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -88,13 +89,11 @@ template class QtControl<TextBox>;
 template class QtControl<Calendar>;
 
 QtLabel::QtLabel(QWidget* parent, Twips twips, const LabelDesign& design)
-    : QtControl<Label>(new QLabel(parent), twips), m_autoSize(design.autoSize) {
-    QLabel* const widget = label();
-    widget->setTextFormat(Qt::PlainText);
-    widget->setAlignment(toQtAlignment(design.alignment) | Qt::AlignTop);
+    : QtControl<Label>(new CaptionWidget(parent), twips), m_autoSize(design.autoSize),
+      m_visibility(std::make_shared<Visibility>()) {
+    CaptionWidget* const widget = label();
+    widget->setTextAlignment(toQtAlignment(design.alignment));
     widget->setFont(toQFont(design.font));
-    widget->setMargin(0);
-    widget->setIndent(0);
     if (design.border) {
         widget->setFrameStyle(QFrame::Box | QFrame::Plain);
         widget->setLineWidth(1);
@@ -110,8 +109,8 @@ QtLabel::QtLabel(QWidget* parent, Twips twips, const LabelDesign& design)
     setCaption(design.caption);
 }
 
-QLabel* QtLabel::label() const {
-    return static_cast<QLabel*>(widget());
+CaptionWidget* QtLabel::label() const {
+    return static_cast<CaptionWidget*>(widget());
 }
 
 void QtLabel::setCaption(const std::string& caption) {
@@ -120,25 +119,44 @@ void QtLabel::setCaption(const std::string& caption) {
     }
     m_caption = caption;
     label()->setText(captionText(caption));
-    fitToCaption();
-}
-
-void QtLabel::fitToCaption() {
     if (m_autoSize) {
         label()->resize(label()->sizeHint());
     }
 }
 
 bool QtLabel::isVisible() const {
-    return !widget()->isHidden();
+    return m_visibility->shown;
 }
+
 void QtLabel::setVisible(bool visible) {
-    widget()->setVisible(visible);
+    // A label hidden while its caption changes and shown again in the same handler has
+    // nothing to show meanwhile: nothing is painted before the handler returns. The widget
+    // follows the last setting once it has, so such a pair costs no repaint.
+    m_visibility->shown = visible;
+    if (m_visibility->queued) {
+        return;
+    }
+    m_visibility->queued = true;
+    QMetaObject::invokeMethod(
+        widget(),
+        [widget = widget(), weak = std::weak_ptr<Visibility>(m_visibility)] {
+            const auto visibility = weak.lock();
+            if (!visibility) {
+                return;
+            }
+            visibility->queued = false;
+            if (widget->isHidden() == visibility->shown) {
+                widget->setVisible(visibility->shown);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void QtLabel::setAutoSize(bool autoSize) {
     m_autoSize = autoSize;
-    fitToCaption();
+    if (m_autoSize) {
+        label()->resize(label()->sizeHint());
+    }
 }
 
 QtButton::QtButton(QWidget* parent, Twips twips, const ButtonDesign& design)

@@ -4,9 +4,10 @@
 #include "platform/toolkit.h"
 
 #include <QMetaObject>
+#include <memory>
 
 class QCalendarWidget;
-class QLabel;
+class CaptionWidget;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -47,13 +48,17 @@ public:
     void setVisible(bool visible) override;
     void setAutoSize(bool autoSize) override;
 
-    QLabel* label() const;
+    CaptionWidget* label() const;
 
 private:
-    void fitToCaption();
-
     std::string m_caption;
     bool m_autoSize{false};
+    // The visibility last set; the widget follows once control is back in the event loop.
+    struct Visibility {
+        bool shown{true};
+        bool queued{false};
+    };
+    std::shared_ptr<Visibility> m_visibility;
 };
 
 class QtButton final : public QtControl<Button> {
