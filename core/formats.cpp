@@ -7,18 +7,11 @@ namespace core::format {
 
 namespace {
 
-std::string padded(std::int64_t number, int width) {
-    std::string digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width) {
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    }
-    return digits;
-}
-
 std::string hoursMinutesSeconds(std::int64_t secondOfDay, const RegionalSettings& settings) {
     // [0, 86399]
-    return padded(secondOfDay / 3600, 2) + settings.timeSeparator +
-           padded(secondOfDay / 60 % 60, 2) + settings.timeSeparator + padded(secondOfDay % 60, 2);
+    return zeroPadded(secondOfDay / 3600, 2) + settings.timeSeparator +
+           zeroPadded(secondOfDay / 60 % 60, 2) + settings.timeSeparator +
+           zeroPadded(secondOfDay % 60, 2);
 }
 
 std::size_t runLength(std::string_view pattern, std::size_t at) {
@@ -38,7 +31,7 @@ std::string weekdayName(DateTime value, const RegionalSettings& settings) {
 std::string dayMonthYear(DateTime value, const RegionalSettings& settings) {
     return std::to_string(value.day()) + ". " +
            settings.monthNames[static_cast<std::size_t>(value.month() - 1)] + " " +
-           padded(value.year(), 4) + " ";
+           zeroPadded(value.year(), 4) + " ";
 }
 
 std::string clockTime(DateTime value, const RegionalSettings& settings) {
@@ -104,7 +97,7 @@ std::string longDate(DateTime value, const RegionalSettings& settings) {
                 result += std::to_string(value.day());
                 break;
             case 2:
-                result += padded(value.day(), 2);
+                result += zeroPadded(value.day(), 2);
                 break;
             case 3:
                 result += settings.shortDayNames[value.weekday().c_encoding()];
@@ -121,7 +114,7 @@ std::string longDate(DateTime value, const RegionalSettings& settings) {
                 result += std::to_string(value.month());
                 break;
             case 2:
-                result += padded(value.month(), 2);
+                result += zeroPadded(value.month(), 2);
                 break;
             case 3:
                 result += settings.shortMonthNames[monthIndex];
@@ -133,10 +126,10 @@ std::string longDate(DateTime value, const RegionalSettings& settings) {
             at += used;
         } else if (letter == 'y' && run >= 2) {
             if (run >= 4) {
-                result += padded(value.year(), 4);
+                result += zeroPadded(value.year(), 4);
                 at += 4;
             } else {
-                result += padded(value.year() % 100, 2);
+                result += zeroPadded(value.year() % 100, 2);
                 at += 2;
             }
         } else {
@@ -147,8 +140,16 @@ std::string longDate(DateTime value, const RegionalSettings& settings) {
     return result;
 }
 
+std::string zeroPadded(std::int64_t number, int width) {
+    std::string digits = std::to_string(number);
+    if (static_cast<int>(digits.size()) < width) {
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    return digits;
+}
+
 std::string twoDigits(std::int64_t number) {
-    return number < 0 ? "-" + padded(-number, 2) : padded(number, 2);
+    return number < 0 ? "-" + zeroPadded(-number, 2) : zeroPadded(number, 2);
 }
 
 } // namespace core::format

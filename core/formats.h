@@ -31,4 +31,7 @@ std::string longDate(DateTime value, const RegionalSettings& settings);
 // "00": at least two digits, with a leading zero.
 std::string twoDigits(std::int64_t number);
 
+// A non-negative number with leading zeros to at least `width` digits.
+std::string zeroPadded(std::int64_t number, int width);
+
 } // namespace core::format

@@ -1,18 +1,12 @@
 #include "settings/date_literal.h"
 
+#include "core/formats.h"
+
 #include <charconv>
 
 namespace settings {
 
 namespace {
-
-std::string padded(int number, int width) {
-    std::string digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width) {
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    }
-    return digits;
-}
 
 std::string_view trimmed(std::string_view text) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -55,10 +49,12 @@ bool splitNumbers(std::string_view text, char separator, std::size_t maxDigits,
 std::string formatDateLiteral(core::DateTime value) {
     const bool onZeroDate = value.dayNumber() == 0;
     const bool atMidnight = value.secondOfDay() == 0;
-    std::string datePart =
-        padded(value.year(), 4) + "-" + padded(value.month(), 2) + "-" + padded(value.day(), 2);
-    std::string timePart =
-        padded(value.hour(), 2) + ":" + padded(value.minute(), 2) + ":" + padded(value.second(), 2);
+    std::string datePart = core::format::zeroPadded(value.year(), 4) + "-" +
+                           core::format::zeroPadded(value.month(), 2) + "-" +
+                           core::format::zeroPadded(value.day(), 2);
+    std::string timePart = core::format::zeroPadded(value.hour(), 2) + ":" +
+                           core::format::zeroPadded(value.minute(), 2) + ":" +
+                           core::format::zeroPadded(value.second(), 2);
     if (onZeroDate) {
         return "#" + timePart + "#";
     }

@@ -1,3 +1,4 @@
+#include "caption_lines.h"
 #include "core/countdown.h"
 #include "platform/qt/qt_regional_settings.h"
 
@@ -27,16 +28,6 @@ const core::RegionalSettings& english() {
 
 DateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return *DateTime::fromParts(year, month, day, hour, minute, second);
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        result.push_back(text.substr(start, end - start));
-    }
-    result.push_back(text.substr(start));
-    return result;
 }
 
 constexpr Target target2006{2006, 7, 14, 11, 0, 0};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caption_lines.h"
 #include "fakes.h"
 #include "temp_folder.h"
 #include "ui/main_window.h"
@@ -43,17 +44,6 @@ protected:
     }
 
     std::string settingsFile() const { return folder.file("Harrwerk.INI"); }
-
-    static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> result;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-             start = end + 2) {
-            result.push_back(text.substr(start, end - start));
-        }
-        result.push_back(text.substr(start));
-        return result;
-    }
 
     TempFolder folder;
     TestToolkit toolkit{folder.path().string()};
