@@ -7,7 +7,10 @@
   idle CPU   CPU time used over the idle period, all threads
              (baseline: a program that wakes every 100 ms and reads the local time)
 
-Usage: bench/footprint.py [--runs N] [--idle SECONDS] [--build FOLDER]
+For reference it also shows a bare Qt program with a 100 ms timer: the share of idle CPU
+that is Qt's own event loop.
+
+Usage: bench/footprint.py [--runs N] [--starts N] [--idle SECONDS] [--build FOLDER]
 Builds FOLDER (default build-rel, Release) first. Prints medians and ratios to the baselines.
 """
 
@@ -47,12 +50,34 @@ def probe(build, title, command):
     return int(output[0]), float(output[1])
 
 
-def one_run(build, program_dir, idle):
-    harrwerk, harrwerk_ms = probe(build, "Frohes Erwarten!", [str(program_dir / "harrwerk")])
-    window, window_ms = probe(build, "Baseline", [str(build / "bench/baseline_window")])
+def stop(pid):
+    os.kill(pid, signal.SIGKILL)
+    try:
+        os.waitpid(pid, 0)
+    except ChildProcessError:
+        pass
+
+
+def start_up(build, title, command, starts):
+    """Median time to the mapped window over several starts, each program alone."""
+    times = []
+    for _ in range(starts):
+        pid, milliseconds = probe(build, title, command)
+        times.append(milliseconds)
+        stop(pid)
+        time.sleep(0.2)
+    return statistics.median(times)
+
+
+def one_run(build, program_dir, idle, starts):
+    harrwerk_ms = start_up(build, "Frohes Erwarten!", [str(program_dir / "harrwerk")], starts)
+    window_ms = start_up(build, "Baseline", [str(build / "bench/baseline_window")], starts)
+    harrwerk, _ = probe(build, "Frohes Erwarten!", [str(program_dir / "harrwerk")])
+    window, _ = probe(build, "Baseline", [str(build / "bench/baseline_window")])
+    qt_timer, _ = probe(build, "Qt timer", [str(build / "bench/baseline_qt_timer")])
     timer = subprocess.Popen([str(build / "bench/baseline_timer")]).pid
     time.sleep(2)  # let start-up work settle before idling is measured
-    before = {pid: cpu_seconds(pid) for pid in (harrwerk, window, timer)}
+    before = {pid: cpu_seconds(pid) for pid in (harrwerk, window, qt_timer, timer)}
     time.sleep(idle)
     cpu = {pid: cpu_seconds(pid) - before[pid] for pid in before}
     result = {
@@ -61,19 +86,17 @@ def one_run(build, program_dir, idle):
         "window": {"start-up": window_ms, "memory": peak_resident_kb(window),
                    "idle CPU": cpu[window] * 1000},
         "timer": {"idle CPU": cpu[timer] * 1000, "memory": peak_resident_kb(timer)},
+        "qt timer": {"idle CPU": cpu[qt_timer] * 1000},
     }
-    for pid in (harrwerk, window, timer):
-        os.kill(pid, signal.SIGKILL)
-        try:
-            os.waitpid(pid, 0)
-        except ChildProcessError:
-            pass
+    for pid in (harrwerk, window, qt_timer, timer):
+        stop(pid)
     return result
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--starts", type=int, default=7)
     parser.add_argument("--idle", type=float, default=60)
     parser.add_argument("--build", default="build-rel")
     args = parser.parse_args()
@@ -96,7 +119,7 @@ def main():
         (program_dir / "Harrwerk.INI").write_bytes(b"#2027-07-14#\r\n#11:00:00#\r\n")
         runs = []
         for number in range(args.runs):
-            runs.append(one_run(build, program_dir, args.idle))
+            runs.append(one_run(build, program_dir, args.idle, args.starts))
             print(f"run {number + 1} of {args.runs} done", file=sys.stderr)
     finally:
         xvfb.terminate()
@@ -115,8 +138,9 @@ def main():
         failed |= ratio > GOALS[figure]
         print(f"{figure:<10} {ours:>9.1f} {unit} {theirs:>9.1f} {unit} {ratio:>7.2f} "
               f"{GOALS[figure]:>6.2f}x")
-    print(f"(the bare Qt window idles at {median('window', 'idle CPU'):.1f} ms CPU, "
-          f"the bare timer holds {median('timer', 'memory'):.0f} kB)")
+    qt_floor = median("qt timer", "idle CPU")
+    print(f"(for reference: a bare Qt program with a 100 ms timer idles at {qt_floor:.1f} ms, "
+          f"{qt_floor / median('timer', 'idle CPU'):.2f}x the bare timer)")
     return 1 if failed else 0
 
 
