@@ -161,15 +161,12 @@ public:
     // The outer width includes the frame the window system draws around the client area.
     virtual int outerWidth() const = 0;
     virtual void setOuterWidth(int twips) = 0;
-    virtual int clientWidth() const = 0;
-    virtual int clientHeight() const = 0;
 };
 
 class Timer {
 public:
     virtual ~Timer() = default;
     virtual void setEnabled(bool enabled) = 0;
-    virtual bool isEnabled() const = 0;
 };
 
 class Toolkit {

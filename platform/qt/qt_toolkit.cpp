@@ -31,7 +31,6 @@ public:
             m_timer.stop();
         }
     }
-    bool isEnabled() const override { return m_timer.isActive(); }
 
 private:
     std::function<void()> m_onTick;

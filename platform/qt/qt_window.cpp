@@ -189,13 +189,6 @@ void QtWindow::setOuterWidth(int twips) {
     m_host->setFixedWidth(client > 0 ? client : 1);
 }
 
-int QtWindow::clientWidth() const {
-    return m_twips.fromPixels(m_host->width());
-}
-int QtWindow::clientHeight() const {
-    return m_twips.fromPixels(m_host->height());
-}
-
 QWidget* QtWindow::widget() const {
     return m_host.get();
 }

@@ -34,8 +34,6 @@ public:
     std::string caption() const override;
     int outerWidth() const override;
     void setOuterWidth(int twips) override;
-    int clientWidth() const override;
-    int clientHeight() const override;
 
     QWidget* widget() const;
 
