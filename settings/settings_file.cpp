@@ -113,7 +113,7 @@ ParseResult parseSettingsFileContent(std::string_view content) {
                         static_cast<std::uint8_t>(time->hour()),
                         static_cast<std::uint8_t>(time->minute()),
                         static_cast<std::uint8_t>(time->second())};
-    if (!targetDate.isInRange() || !core::composeTarget(target)) {
+    if (!core::composeTarget(target)) {
         return problem("Das Ziel liegt au\xC3\x9F"
                        "erhalb der Jahre 100 bis 9999.");
     }
