@@ -26,7 +26,7 @@ Captions buildCaptions(const Target& target, DateTime now, const RegionalSetting
     if (!instant) {
         // The loader and the dialog only ever store valid targets; this keeps a bad one visible
         // instead of counting to a made-up date.
-        captions.countdown = "Das Zieldatum ist ung\xC3\xBCltig.";
+        captions.countdown = "Das Zieldatum ist ungültig.";
         return captions;
     }
 

@@ -15,7 +15,7 @@ constexpr std::int64_t maximumCarriedDays =
     core::durationSeconds(255, 255, 255) / core::DateTime::secondsPerDay; // 10
 
 std::string quoted(const std::string& path) {
-    return "\xE2\x80\x9E" + path + "\xE2\x80\x9C";
+    return "„" + path + "“";
 }
 
 std::string describeError(int error) {
@@ -29,9 +29,9 @@ std::string describeError(int error) {
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return "Auf dem Datentr\xC3\xA4ger ist kein Platz mehr.";
+        return "Auf dem Datenträger ist kein Platz mehr.";
     case EROFS:
-        return "Der Datentr\xC3\xA4ger ist schreibgesch\xC3\xBCtzt.";
+        return "Der Datenträger ist schreibgeschützt.";
     case EISDIR:
         return "An ihrer Stelle steht ein Ordner.";
     case EIO:
@@ -114,8 +114,7 @@ ParseResult parseSettingsFileContent(std::string_view content) {
                         static_cast<std::uint8_t>(time->minute()),
                         static_cast<std::uint8_t>(time->second())};
     if (!core::composeTarget(target)) {
-        return problem("Das Ziel liegt au\xC3\x9F"
-                       "erhalb der Jahre 100 bis 9999.");
+        return problem("Das Ziel liegt außerhalb der Jahre 100 bis 9999.");
     }
     return {target, {}};
 }
@@ -130,9 +129,8 @@ LoadResult loadTarget(const std::string& path) {
         result.target = core::defaultTarget;
         result.reason = "Die Einstellungsdatei " + quoted(path) + " kann nicht verwendet werden. " +
                         sentence +
-                        "\r\nBis zum n\xC3\xA4"
-                        "chsten Speichern gilt das voreingestellte Ziel; "
-                        "die Datei bleibt unver\xC3\xA4ndert.";
+                        "\r\nBis zum nächsten Speichern gilt das voreingestellte Ziel; die Datei "
+                        "bleibt unverändert.";
         return result;
     };
 
@@ -141,7 +139,7 @@ LoadResult loadTarget(const std::string& path) {
     case EntryKind::Hidden:
         return result;
     case EntryKind::Other:
-        return unusable("An ihrer Stelle steht keine gew\xC3\xB6hnliche Datei.");
+        return unusable("An ihrer Stelle steht keine gewöhnliche Datei.");
     case EntryKind::OrdinaryFile:
         break;
     }
@@ -152,9 +150,9 @@ LoadResult loadTarget(const std::string& path) {
         break;
     case ReadStatus::TooLarge:
         return unusable("Sie ist mit mehr als " + std::to_string(maximumFileSize) +
-                        " Bytes zu gro\xC3\x9F.");
+                        " Bytes zu groß.");
     case ReadStatus::NotOrdinary:
-        return unusable("An ihrer Stelle steht keine gew\xC3\xB6hnliche Datei.");
+        return unusable("An ihrer Stelle steht keine gewöhnliche Datei.");
     case ReadStatus::Failed:
         return unusable(describeError(read.error));
     }
@@ -175,11 +173,10 @@ SaveResult saveTarget(const std::string& path, const core::Target& target) {
     };
     const auto content = settingsFileContent(target);
     if (!content) {
-        return failed("Das Ziel liegt au\xC3\x9F"
-                      "erhalb der Jahre 100 bis 9999.");
+        return failed("Das Ziel liegt außerhalb der Jahre 100 bis 9999.");
     }
     if (file_access::entryKind(path) == file_access::EntryKind::Other) {
-        return failed("An ihrer Stelle steht keine gew\xC3\xB6hnliche Datei.");
+        return failed("An ihrer Stelle steht keine gewöhnliche Datei.");
     }
     const auto written = file_access::replaceAtomically(path, *content);
     if (!written.ok) {

@@ -123,7 +123,7 @@ void frmEinstellen::cmdOk_Click() {
     for (int index = 0; index < 3; ++index) {
         const auto value = fieldValue(index);
         if (!value) {
-            m_services.messageBox.warn(std::string("Bitte f\xC3\xBCr ") + fieldNames[index] +
+            m_services.messageBox.warn(std::string("Bitte für ") + fieldNames[index] +
                                            " eine ganze Zahl von 0 bis 99 eingeben.",
                                        "Einstellungen");
             txtTime(index).setFocus();
@@ -134,9 +134,8 @@ void frmEinstellen::cmdOk_Click() {
     const core::Target chosen{
         m_calendar1->year(), m_calendar1->month(), m_calendar1->day(), time[0], time[1], time[2]};
     if (!core::composeTarget(chosen)) {
-        m_services.messageBox.warn("Mit dieser Uhrzeit l\xC3\xA4uft das Ziel \xC3\xBC"
-                                   "ber das Jahr 9999 hinaus. Bitte ein fr\xC3\xBChe"
-                                   "res Datum w\xC3\xA4hlen.",
+        m_services.messageBox.warn("Mit dieser Uhrzeit läuft das Ziel über das Jahr 9999 hinaus. "
+                                   "Bitte ein früheres Datum wählen.",
                                    "Einstellungen");
         txtTime(0).setFocus();
         return;
@@ -151,9 +150,8 @@ void frmEinstellen::cmdOk_Click() {
 
     const settings::SaveResult saved = settings::saveTarget(m_main.Datei, chosen);
     if (saved.status == settings::SaveStatus::Failed) {
-        m_services.messageBox.warn(saved.reason +
-                                       "\r\nDas neue Ziel gilt bis zum Programmende; die "
-                                       "bisherige Datei bleibt unver\xC3\xA4ndert.",
+        m_services.messageBox.warn(saved.reason + "\r\nDas neue Ziel gilt bis zum Programmende; "
+                                                  "die bisherige Datei bleibt unverändert.",
                                    "Einstellungen");
     }
     m_main.Show();

@@ -36,7 +36,7 @@ constexpr Target target2006{2006, 7, 14, 11, 0, 0};
 
 TEST(Countdown, FirstWorkedExample) {
     const auto captions = core::buildCaptions(target2006, at(2004, 3, 1, 8, 30, 15), german());
-    EXPECT_EQ(captions.date, " Heute ist Montag, der 1. M\xC3\xA4rz 2004 ");
+    EXPECT_EQ(captions.date, " Heute ist Montag, der 1. März 2004 ");
     EXPECT_EQ(captions.time, " Jetzt ist es 08:30:15 Uhr ");
     EXPECT_EQ(captions.countdown, "Es sind noch 865 Tage,\r\n"
                                   "02 Stunden 29 Minuten und 45 Sekunden\r\n"
@@ -142,6 +142,6 @@ TEST(Countdown, EnglishSettingsChangeNamesPatternAndSeparators) {
 
 TEST(Countdown, AnInvalidTargetIsReportedNotCounted) {
     const auto captions = core::buildCaptions({2006, 2, 30, 0, 0, 0}, at(2006, 1, 1), german());
-    EXPECT_EQ(captions.countdown, "Das Zieldatum ist ung\xC3\xBCltig.");
+    EXPECT_EQ(captions.countdown, "Das Zieldatum ist ungültig.");
     EXPECT_EQ(captions.time, " Jetzt ist es 00:00:00 Uhr ");
 }

@@ -72,9 +72,8 @@ TEST(Formats, GroupedNumbers) {
         EXPECT_EQ(format::groupedNumber(number, settings), expected) << number;
     }
     auto multiByte = settings;
-    multiByte.groupSeparator = "\xE2\x80\xAF"; // narrow no-break space
-    EXPECT_EQ(format::groupedNumber(35'000, multiByte), "35\xE2\x80\xAF"
-                                                        "000");
+    multiByte.groupSeparator = "\u202F"; // narrow no-break space
+    EXPECT_EQ(format::groupedNumber(35'000, multiByte), "35\u202F000");
 }
 
 TEST(Formats, LongDatePatterns) {
@@ -86,9 +85,7 @@ TEST(Formats, LongDatePatterns) {
         {"ddd dd.MM.yy", "Tu 04.07.06"},
         {"d/M/yyyy", "4/7/2006"},
         {"MMM", "jl"},
-        {"yyyy'年'M'月'd'日'dddd", "2006\xE5\xB9\xB4"
-                                   "7\xE6\x9C\x88"
-                                   "4\xE6\x97\xA5Tue"},
+        {"yyyy'年'M'月'd'日'dddd", "2006年7月4日Tue"},
         {"d 'de' MMMM 'de' yyyy", "4 de Jul de 2006"},
         {"'It''s' d", "It's 4"},
         {"d''M", "4'7"},

@@ -68,12 +68,12 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
     };
     const Case cases[] = {
         {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
-         "keine gew\xC3\xB6hnliche Datei"},
+         "keine gewöhnliche Datei"},
         {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
-         "keine gew\xC3\xB6hnliche Datei"},
+         "keine gewöhnliche Datei"},
         {"link to a device",
          [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
-         "keine gew\xC3\xB6hnliche Datei"},
+         "keine gewöhnliche Datei"},
         {"link to a huge file",
          [&](const std::string& path) { std::filesystem::create_symlink(hugeFile, path); },
          "zu gro"},

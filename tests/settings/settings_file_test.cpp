@@ -115,7 +115,7 @@ TEST(SettingsFile, AFolderInPlaceOfTheFileIsNotReadAndNotReplaced) {
     const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
     EXPECT_EQ(loaded.status, LoadStatus::Unusable);
     EXPECT_EQ(loaded.target, (Target{2006, 7, 14, 11, 0, 0}));
-    EXPECT_TRUE(contains(loaded.reason, "keine gew\xC3\xB6hnliche Datei")) << loaded.reason;
+    EXPECT_TRUE(contains(loaded.reason, "keine gewöhnliche Datei")) << loaded.reason;
 
     const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), {2007, 1, 1, 0, 0, 0});
     EXPECT_EQ(saved.status, SaveStatus::Failed);

@@ -16,7 +16,7 @@ TEST_F(UiTest, LoadShowsTheWorkedExamplesFromTheDefaults) {
     EXPECT_EQ(form->window().caption(), "Frohes Erwarten!");
     EXPECT_EQ(form->Datei, folder.file("Harrwerk.INI"));
     EXPECT_EQ(form->target(), core::defaultTarget);
-    EXPECT_EQ(form->lblDatum().caption(), " Heute ist Montag, der 1. M\xC3\xA4rz 2004 ");
+    EXPECT_EQ(form->lblDatum().caption(), " Heute ist Montag, der 1. März 2004 ");
     EXPECT_EQ(form->lblZeit().caption(), " Jetzt ist es 08:30:15 Uhr ");
     EXPECT_EQ(
         lines(form->lblNochZeit().caption()),

@@ -107,7 +107,7 @@ TEST_F(UiTest, StartUpWithAFileThatIsNoFileShowsTheReasonOnceAndCounts) {
             form->Timer1_Timer();
         }
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_NE(messages.shown[0].text.find("keine gew\xC3\xB6hnliche Datei"), std::string::npos);
+        EXPECT_NE(messages.shown[0].text.find("keine gewöhnliche Datei"), std::string::npos);
         EXPECT_EQ(form->target(), core::defaultTarget);
         EXPECT_EQ(lines(form->lblNochZeit().caption())[1], "02 Stunden 29 Minuten und 42 Sekunden");
         form.reset();
