@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/win32/win32_control.h"
+
+namespace platform::win32 {
+
+// The common controls' month calendar. It shows the dates from 1601 on, the first year
+// Windows' calendar functions know; an earlier year is shown as 1601.
+class Win32Calendar final : public Win32Control<Calendar> {
+public:
+    Win32Calendar(Win32Window& window, const CalendarDesign& design);
+
+    std::int16_t year() const override;
+    std::int16_t month() const override;
+    std::int16_t day() const override;
+    void setYear(std::int16_t year) override;
+    void setMonth(std::int16_t month) override;
+    void setDay(std::int16_t day) override;
+    bool takesFocus() const override { return true; }
+    void rescale(double factor) override;
+
+    static constexpr int firstYear = 1601;
+
+private:
+    SYSTEMTIME selected() const;
+    void select(int year, int month, int day);
+};
+
+} // namespace platform::win32

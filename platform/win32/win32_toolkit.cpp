@@ -1,0 +1,98 @@
+#include "platform/win32/win32_toolkit.h"
+
+#include "platform/win32/message_loop.h"
+#include "platform/win32/win32_regional_settings.h"
+#include "platform/win32/win32_timer.h"
+#include "platform/win32/win32_units.h"
+#include "platform/win32/win32_window.h"
+
+#include <commctrl.h>
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr UINT deferredMessage = WM_APP;
+
+} // namespace
+
+Win32Toolkit::Win32Toolkit()
+    : m_messages([this](UINT message, WPARAM, LPARAM) {
+          if (message == deferredMessage) {
+              runDeferred();
+          }
+      }) {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_DATE_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+std::unique_ptr<Window> Win32Toolkit::createWindow(const WindowDesign& design) {
+    return std::make_unique<Win32Window>(design, m_twipsPerPixel);
+}
+
+std::unique_ptr<Timer> Win32Toolkit::createTimer(int intervalMilliseconds,
+                                                 std::function<void()> onTick) {
+    return std::make_unique<Win32Timer>(intervalMilliseconds, std::move(onTick));
+}
+
+void Win32Toolkit::defer(std::function<void()> task) {
+    m_deferred.push_back(std::move(task));
+    PostMessageW(m_messages.handle(), deferredMessage, 0, 0);
+}
+
+void Win32Toolkit::runDeferred() {
+    if (m_deferred.empty()) {
+        return;
+    }
+    auto task = std::move(m_deferred.front());
+    m_deferred.pop_front();
+    task();
+}
+
+double Win32Toolkit::twipsPerPixelX() const {
+    if (m_twipsPerPixel) {
+        return *m_twipsPerPixel;
+    }
+    // New windows open on the main screen, at the resolution the system was started with.
+    const UINT dpi = GetDpiForSystem();
+    return 1440.0 / (dpi > 0 ? dpi : 96);
+}
+
+core::RegionalSettings Win32Toolkit::regionalSettings() const {
+    return regionalSettingsFrom(nullptr);
+}
+
+std::string Win32Toolkit::programDirectory() const {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t slash = path.find_last_of(L"\\/");
+    path.resize(slash == std::wstring::npos ? 0 : slash);
+    // A program at a drive's root lies in "D:\", not "D:".
+    if (path.size() == 2 && path[1] == L':') {
+        path += L'\\';
+    }
+    return fromWide(path);
+}
+
+void Win32Toolkit::quit(int status) {
+    PostQuitMessage(status);
+}
+
+int Win32Toolkit::run() {
+    return runMessageLoop();
+}
+
+} // namespace platform::win32
