@@ -4,8 +4,8 @@
 
 namespace platform::win32 {
 
-// The common controls' month calendar. It shows the dates from 1601 on, the first year
-// Windows' calendar functions know; an earlier year is shown as 1601.
+// The common controls' month calendar. It knows the Gregorian calendar only from the years it
+// was in use in the English-speaking world, 1753 on; an earlier year is shown as 1753.
 class Win32Calendar final : public Win32Control<Calendar> {
 public:
     Win32Calendar(Win32Window& window, const CalendarDesign& design);
@@ -19,7 +19,7 @@ public:
     bool takesFocus() const override { return true; }
     void rescale(double factor) override;
 
-    static constexpr int firstYear = 1601;
+    static constexpr int firstYear = 1753;
 
 private:
     SYSTEMTIME selected() const;
