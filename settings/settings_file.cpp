@@ -14,6 +14,8 @@ namespace {
 constexpr std::int64_t maximumCarriedDays =
     core::durationSeconds(255, 255, 255) / core::DateTime::secondsPerDay; // 10
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 std::string quoted(const std::string& path) {
     return "„" + path + "“";
 }
@@ -89,6 +91,10 @@ std::optional<std::string> settingsFileContent(const core::Target& target) {
 }
 
 ParseResult parseSettingsFileContent(std::string_view content) {
+    // Editors on Windows often begin a UTF-8 file with a byte order mark.
+    if (content.substr(0, byteOrderMark.size()) == byteOrderMark) {
+        content.remove_prefix(byteOrderMark.size());
+    }
     const auto items = leadingItems(content, 2);
     if (items.empty()) {
         return problem("Sie ist leer.");
@@ -101,10 +107,13 @@ ParseResult parseSettingsFileContent(std::string_view content) {
         return problem("Die zweite Zeile mit der Uhrzeit fehlt.");
     }
     const auto time = parseDateLiteral(items[1]);
-    const std::int64_t carriedDays = time ? time->dayNumber() : -1;
-    if (!time || carriedDays < 0 || carriedDays > maximumCarriedDays) {
+    if (!time) {
         return problem("Die zweite Zeile ist keine Uhrzeit der Form #hh:mm:ss#.");
     }
+    // Only days that the time fields themselves can carry are a carry; any other date on the
+    // second line is not part of the target, since the file takes its time of day alone.
+    const std::int64_t days = time->dayNumber();
+    const std::int64_t carriedDays = days >= 0 && days <= maximumCarriedDays ? days : 0;
 
     const core::DateTime targetDate = date->startOfDay().addDays(carriedDays);
     core::Target target{targetDate.year(),

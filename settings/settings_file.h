@@ -27,9 +27,11 @@ struct ParseResult {
     std::string problem; // a German sentence when there is no target
 };
 
-// Reads the two items of the file: each ends at a line end or a comma. A time that carried
-// into a date part on the second line moves the target date by those days, so the target is
-// the same instant that was saved.
+// Reads the two items of the file: each ends at a line end or a comma; a UTF-8 byte order mark
+// before the first is skipped. The second item gives the time of day. When its date part lies
+// within the days the time fields can carry (a time saved with an hour above 23), the target
+// date moves by those days, so the target is the same instant that was saved; any other date
+// on that line is dropped.
 ParseResult parseSettingsFileContent(std::string_view content);
 
 enum class LoadStatus { Loaded, Absent, Unusable };

@@ -66,6 +66,20 @@ TEST(SettingsFile, ReadsTheTolerableVariants) {
         {"  #2006-07-14#  \r\n\t#11:00:00# \r\n", {2006, 7, 14, 11, 0, 0}},
         {"#2006-07-14 09:30:00#\r\n#11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
         {"#2006-07-14#\r\n#11:00:00#\r\nanything after the two lines\r\n", {2006, 7, 14, 11, 0, 0}},
+        // A byte order mark, as editors on Windows write it.
+        {"\xEF\xBB\xBF#2006-07-14#\r\n#11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"\xEF\xBB\xBF#2006-07-14#,#1899-12-31 01:00:00#", {2006, 7, 15, 1, 0, 0}},
+        // The second line gives the time of day; a date there is a carry only within the ten
+        // days the time fields can carry, and is dropped otherwise.
+        {"#2006-07-14#\r\n#2006-07-14 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#2026-01-01 09:15:30#\r\n", {2006, 7, 14, 9, 15, 30}},
+        {"#2006-07-14#\r\n#1899-12-29 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#0100-01-01 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#1899-12-30 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#1900-01-09 11:00:00#\r\n", {2006, 7, 24, 11, 0, 0}},
+        {"#2006-07-14#\r\n#1900-01-10 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#2006-07-14#\r\n", {2006, 7, 14, 0, 0, 0}},
+        {"#9999-12-31#\r\n#2006-07-14 23:59:59#\r\n", {9999, 12, 31, 23, 59, 59}},
     };
     for (const auto& [content, expected] : cases) {
         const auto parsed = settings::parseSettingsFileContent(content);
@@ -91,11 +105,14 @@ TEST(SettingsFile, BadFilesGiveTheDefaultsAndAReasonAndStayUntouched) {
         {"hello\r\nworld\r\n", "erste Zeile"},
         {"#2006-02-30#\r\n#11:00:00#\r\n", "erste Zeile"},
         {"#2006-07-14#\r\n#25:00:00#\r\n", "zweite Zeile"},
-        {"#2006-07-14#\r\n#2006-07-14 11:00:00#\r\n", "zweite Zeile"},
+        {"#2006-07-14#\r\n#2006-07-14 25:00:00#\r\n", "zweite Zeile"},
         {"#9999-12-31#\r\n#1899-12-31 01:00:00#\r\n", "9999"},
         {std::string("\x00\x01\xff\xfe\r\n\x80", 7), "erste Zeile"},
         {std::string(5000, '#'), "zu gro"},
         {"\r\n#2006-07-14#\r\n#11:00:00#\r\n", "erste Zeile"},
+        // Only one byte order mark, and only at the start.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF#2006-07-14#\r\n#11:00:00#\r\n", "erste Zeile"},
+        {"#2006-07-14#\r\n\xEF\xBB\xBF#11:00:00#\r\n", "zweite Zeile"},
     };
     for (const auto& [content, problem] : cases) {
         TempFolder folder;
