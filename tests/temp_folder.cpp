@@ -23,11 +23,19 @@ TempFolder::~TempFolder() {
 }
 
 void TempFolder::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(m_path / name, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    writeFile(file(name), bytes);
 }
 
 std::string TempFolder::read(const std::string& name) const {
-    std::ifstream in(m_path / name, std::ios::binary);
+    return readFile(file(name));
+}
+
+void TempFolder::writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string TempFolder::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

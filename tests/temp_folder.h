@@ -16,6 +16,10 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
 
+    // The same for a file anywhere by its full path; reading a missing file gives "".
+    static void writeFile(const std::string& path, const std::string& bytes);
+    static std::string readFile(const std::string& path);
+
 private:
     std::filesystem::path m_path;
 };
