@@ -9,7 +9,9 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 using settings::LoadStatus;
@@ -335,4 +337,46 @@ TEST(Temporaries, OneThatASaveIsStillWritingIsKeptAndAnAbandonedOneRemoved) {
     ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
     EXPECT_FALSE(fs::exists(folder.file(writing)));
     EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
+}
+
+TEST(FullDisk, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a small file system of its own: runs as root in CI";
+    }
+    TempFolder temp;
+    const std::string disk = temp.file("Datenträger");
+    fs::create_directory(disk);
+    // The child gets its own view of the mounts, so the small disk goes away with it.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("harrwerk-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            _exit(2);
+        }
+        const std::string file = disk + "/Harrwerk.INI";
+        TempFolder::writeFile(file, oldBytes);
+        // Fill every block that is left.
+        const int filler = open((disk + "/Füllung").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string block(4096, 'x');
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        while (write(filler, block.data(), 1) > 0) {
+        }
+        close(filler);
+        const auto saved = settings::saveTarget(file, newTarget);
+        const bool ok = saved.status == SaveStatus::Failed &&
+                        contains(saved.reason, "kein Platz mehr") &&
+                        contains(saved.reason, "bleibt unverändert") &&
+                        TempFolder::readFile(file) == oldBytes &&
+                        strayFiles(disk, {"Harrwerk.INI", "Füllung"}).empty();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "this machine does not let the test mount a file system";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
