@@ -1,18 +1,16 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-// Text at the Windows boundary: the program keeps UTF-8, Windows names files and folders in
-// UTF-16. A Windows name may hold an unpaired surrogate; it is written as three bytes like any
-// other code point (not valid UTF-8, but kept), so that every name Windows gives can be given
-// back to it exactly.
+// Texts are UTF-8 inside the program and UTF-16 where Windows takes them. Windows file names
+// may hold unpaired surrogates; those are carried through UTF-8 in the generalised form
+// (WTF-8), so that a name read from the system and handed back to it stays the same name.
 namespace core {
 
-std::string utf8FromUtf16(std::u16string_view text);
+// Invalid UTF-8 bytes become U+FFFD each.
+std::u16string toUtf16(std::string_view utf8);
 
-// Nothing when the bytes are not text in the form above.
-std::optional<std::u16string> utf16FromUtf8(std::string_view text);
+std::string toUtf8(std::u16string_view utf16);
 
 } // namespace core

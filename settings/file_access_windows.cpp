@@ -5,12 +5,6 @@
 
 #include "core/utf16.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <utility>
@@ -121,16 +115,18 @@ WriteResult refused(Error error) {
     return {WriteStatus::Refused, error};
 }
 
+// A path's bytes in UTF-16. Bytes that are no such text have no name on Windows; taking them
+// as replacement characters could name another file, so there is then no path at all.
 std::optional<std::wstring> widen(std::string_view text) {
-    const auto wide = core::utf16FromUtf8(text);
-    if (!wide) {
+    const std::u16string wide = core::toUtf16(text);
+    if (core::toUtf8(wide) != text) {
         return std::nullopt;
     }
-    return std::wstring(wide->begin(), wide->end());
+    return std::wstring(wide.begin(), wide.end());
 }
 
 std::string narrow(std::wstring_view text) {
-    return core::utf8FromUtf16(std::u16string(text.begin(), text.end()));
+    return core::toUtf8(std::u16string(text.begin(), text.end()));
 }
 
 // The names Windows keeps for devices in every folder, with or without an extension.

@@ -2,9 +2,6 @@
 
 #include "core/utf16.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 namespace platform::win32 {
@@ -19,7 +16,7 @@ std::optional<std::string> folderOfModulePath(std::u16string_view path) {
     if (folder.size() == 2 && folder[1] == u':') {
         folder = path.substr(0, separator + 1);
     }
-    return core::utf8FromUtf16(folder);
+    return core::toUtf8(folder);
 }
 
 std::optional<std::string> programFolder(std::size_t firstBufferLength) {

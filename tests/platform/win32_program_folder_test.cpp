@@ -7,9 +7,6 @@
 #include <filesystem>
 #include <optional>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 using platform::win32::folderOfModulePath;
@@ -17,8 +14,8 @@ using platform::win32::folderOfModulePath;
 namespace {
 
 std::wstring wide(const std::string& utf8) {
-    const auto text = core::utf16FromUtf8(utf8);
-    return {text->begin(), text->end()};
+    const std::u16string text = core::toUtf16(utf8);
+    return {text.begin(), text.end()};
 }
 
 // Started as a copy in another folder, this program writes down the folder it finds itself
@@ -30,7 +27,7 @@ const bool folderWasReported = [] {
         return false;
     }
     const auto folder = platform::win32::programFolder();
-    TempFolder::writeFile(core::utf8FromUtf16(std::u16string(report, report + length)),
+    TempFolder::writeFile(core::toUtf8(std::u16string(report, report + length)),
                           folder ? "folder:" + *folder : "nothing");
     ExitProcess(0);
 }();
@@ -73,7 +70,7 @@ TEST(Win32ProgramFolder, IsTheModulePathWithoutItsFileName) {
         {u"harrwerk.exe", std::nullopt},
     };
     for (const auto& [path, folder] : cases) {
-        EXPECT_EQ(folderOfModulePath(path), folder) << core::utf8FromUtf16(path);
+        EXPECT_EQ(folderOfModulePath(path), folder) << core::toUtf8(path);
     }
 }
 

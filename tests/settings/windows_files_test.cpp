@@ -11,9 +11,6 @@
 #include <functional>
 #include <random>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 using settings::LoadStatus;
@@ -32,8 +29,8 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 std::wstring wide(const std::string& utf8) {
-    const auto text = core::utf16FromUtf8(utf8);
-    return {text->begin(), text->end()};
+    const std::u16string text = core::toUtf16(utf8);
+    return {text.begin(), text.end()};
 }
 
 // The extended form that lets every call below take paths of any length.
@@ -47,7 +44,7 @@ std::string environment(const wchar_t* name) {
     if (length == 0 || length >= 32768) {
         return {};
     }
-    return core::utf8FromUtf16(std::u16string(value, value + length));
+    return core::toUtf8(std::u16string(value, value + length));
 }
 
 std::wstring thisProgram() {
@@ -105,8 +102,10 @@ private:
 [[noreturn]] void playRole(const std::string& role, const std::string& path) {
     const auto ready = [&path] { TempFolder::writeFile(path + ".ready", "1"); };
     if (role == "save") {
+        // Ready once the first save is through, so that every kill lands among saves.
+        settings::saveTarget(path, newTarget);
         ready();
-        for (bool useNew = true;; useNew = !useNew) {
+        for (bool useNew = false;; useNew = !useNew) {
             settings::saveTarget(path, useNew ? newTarget : oldTarget);
         }
     }
@@ -335,8 +334,6 @@ TEST(WindowsFiles, ASaveKilledHalfWayLeavesTheOldOrTheNewFileAndTheNextCleansUp)
     ASSERT_EQ(settings::saveTarget(path, oldTarget).status, SaveStatus::Saved);
     std::mt19937 random(20061214);
     std::uniform_int_distribution<int> milliseconds(0, 40);
-    int sawOld = 0;
-    int sawNew = 0;
     for (int round = 0; round < 12; ++round) {
         DeleteFileW(extended(path + ".ready").c_str());
         const Child saver(L"save", path);
@@ -346,11 +343,9 @@ TEST(WindowsFiles, ASaveKilledHalfWayLeavesTheOldOrTheNewFileAndTheNextCleansUp)
         saver.kill();
         const std::string bytes = folder.read("Harrwerk.INI");
         ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes;
-        (bytes == oldBytes ? sawOld : sawNew) += 1;
         // A killed save can leave its own temporary file; the next save clears it away.
         ASSERT_LE(otherFiles(folder), 1u) << "round " << round;
     }
-    EXPECT_GT(sawOld + sawNew, 0);
     ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
     EXPECT_EQ(otherFiles(folder), 0u);
     EXPECT_EQ(settings::loadTarget(path).target, (core::Target{2027, 12, 25, 1, 30, 0}));
