@@ -370,3 +370,22 @@ TEST(WindowsFiles, AnAbandonedTemporaryIsRemovedButNotOneStillBeingWritten) {
               SaveStatus::Saved);
     EXPECT_FALSE(fs::exists(folder.path() / writing));
 }
+
+// Runs inside tests/settings/full_disk.sh, which mounts a full file system and names its folder.
+TEST(WindowsFiles, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
+    const std::string disk = environment(L"HARRWERK_FULL_DISK");
+    if (disk.empty()) {
+        GTEST_SKIP() << "runs on a full disk that full_disk.sh provides";
+    }
+    const std::string path = disk + "\\Harrwerk.INI";
+    const auto saved = settings::saveTarget(path, newTarget);
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_TRUE(contains(saved.reason, "kein Platz mehr")) << saved.reason;
+    EXPECT_TRUE(contains(saved.reason, "bleibt unverändert")) << saved.reason;
+    EXPECT_EQ(TempFolder::readFile(path), oldBytes);
+    std::size_t temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(TempFolder::fromUtf8(disk))) {
+        temporaries += entry.path().filename().wstring().find(L"~") != std::wstring::npos;
+    }
+    EXPECT_EQ(temporaries, 0u);
+}
