@@ -529,9 +529,15 @@ WriteResult replaceFile(const std::string& path, const std::string& bytes) {
     }
     if (!renameOpenFile(file.get(), target->full)) {
         const DWORD number = GetLastError();
-        // Replacing a file that another program holds open is refused as "access denied".
+        // The file's permissions were looked at above; replacing it is then denied when
+        // another program has opened it since.
+        if (exists && number == ERROR_ACCESS_DENIED) {
+            return discard({Failure::InUse, static_cast<int>(number)});
+        }
         return discard(errorFrom(number));
     }
+    // Make the new name durable as well; the bytes already are.
+    FlushFileBuffers(file.get());
     return {WriteStatus::Written, {}};
 }
 
