@@ -517,11 +517,14 @@ WriteResult replaceFile(const std::string& path, const std::string& bytes) {
         return discard(lastError());
     }
     // The file takes the attributes of the one it replaces (a new one those of a new file),
-    // so that it is neither hidden nor marked as temporary once it has its name.
+    // so that it is not marked as temporary once it has its name. Hidden and system files are
+    // not read at start-up, so the saved target would be lost at the next start: those two
+    // marks go.
+    constexpr DWORD notKept =
+        FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     FILE_BASIC_INFO basic{};
     if (GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic)) {
-        basic.FileAttributes =
-            exists ? (attributes & ~FILE_ATTRIBUTE_REPARSE_POINT) : FILE_ATTRIBUTE_ARCHIVE;
+        basic.FileAttributes = exists ? (attributes & ~notKept) : FILE_ATTRIBUTE_ARCHIVE;
         if (basic.FileAttributes == 0) {
             basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
         }

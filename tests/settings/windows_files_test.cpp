@@ -210,15 +210,20 @@ TEST(WindowsFiles, WhatStandsAtThePathDecidesTheSave) {
          [](const TempFolder& folder) { fs::create_directory(folder.path() / "Harrwerk.INI"); },
          SaveStatus::Failed, "Ordner",
          [](const TempFolder& folder) { return fs::is_directory(folder.path() / "Harrwerk.INI"); }},
-        {"a hidden file is replaced and stays hidden",
+        // A hidden or system file is not read at start-up; the file a save leaves must be,
+        // or the new target would be gone after a restart. Other marks stay.
+        {"a hidden system file is replaced by one the next start reads",
          [](const TempFolder& folder) {
              folder.write("Harrwerk.INI", oldBytes);
-             setAttributes(folder.file("Harrwerk.INI"), FILE_ATTRIBUTE_HIDDEN);
+             setAttributes(folder.file("Harrwerk.INI"),
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
          },
          SaveStatus::Saved, nullptr,
          [](const TempFolder& folder) {
+             const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
              return folder.read("Harrwerk.INI") == newBytes &&
-                    (attributesOf(folder.file("Harrwerk.INI")) & FILE_ATTRIBUTE_HIDDEN);
+                    loaded.status == LoadStatus::Loaded &&
+                    attributesOf(folder.file("Harrwerk.INI")) == FILE_ATTRIBUTE_ARCHIVE;
          }},
         {"a new file is an ordinary one", [](const TempFolder&) {}, SaveStatus::Saved, nullptr,
          [](const TempFolder& folder) {
