@@ -12,6 +12,16 @@ inline void settle() {
     platform::win32::processPendingMessages();
 }
 
+// Makes the window that holds the control the active one and gives the control the focus, as
+// a click into it would.
+inline void focus(HWND control) {
+    HWND window = GetAncestor(control, GA_ROOT);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    SetFocus(control);
+    settle();
+}
+
 inline void pressKey(HWND target, UINT key) {
     PostMessageW(target, WM_KEYDOWN, key, 1);
     PostMessageW(target, WM_KEYUP, key, 0xC0000001);

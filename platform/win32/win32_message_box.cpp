@@ -1,6 +1,7 @@
 #include "platform/win32/win32_message_box.h"
 
 #include "platform/win32/win32_units.h"
+#include "platform/win32/win32_window.h"
 
 #include <windows.h>
 
@@ -43,7 +44,11 @@ private:
 
 int show(const std::string& text, const std::string& title, UINT type) {
     HWND owner = GetActiveWindow();
-    // Without an active window the box still keeps the program's windows waiting for it.
+    if (!owner) {
+        // Another program is active, as when the window is closed from the taskbar.
+        owner = Win32Window::lastActive();
+    }
+    // Without any window the box still keeps the program waiting for it.
     if (!owner) {
         type |= MB_TASKMODAL;
     }

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_toolkit.h"
 
 #include "platform/win32/message_loop.h"
+#include "platform/win32/program_folder.h"
 #include "platform/win32/win32_regional_settings.h"
 #include "platform/win32/win32_timer.h"
 #include "platform/win32/win32_units.h"
@@ -64,27 +65,8 @@ core::RegionalSettings Win32Toolkit::regionalSettings() const {
     return regionalSettingsFrom(nullptr);
 }
 
-std::string Win32Toolkit::programDirectory() const {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const std::size_t slash = path.find_last_of(L"\\/");
-    path.resize(slash == std::wstring::npos ? 0 : slash);
-    // A program at a drive's root lies in "D:\", not "D:".
-    if (path.size() == 2 && path[1] == L':') {
-        path += L'\\';
-    }
-    return fromWide(path);
+std::optional<std::string> Win32Toolkit::programDirectory() const {
+    return programFolder();
 }
 
 void Win32Toolkit::quit(int status) {

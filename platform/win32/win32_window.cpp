@@ -18,6 +18,9 @@ namespace {
 
 constexpr wchar_t windowClassName[] = L"Harrwerk.Window";
 
+// All windows of the program live on its one thread.
+HWND lastActiveWindow = nullptr;
+
 ATOM registerWindowClass(WNDPROC procedure) {
     static const ATOM atom = [procedure] {
         WNDCLASSEXW windowClass{};
@@ -121,6 +124,9 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
 }
 
 Win32Window::~Win32Window() {
+    if (lastActiveWindow == handle()) {
+        lastActiveWindow = nullptr;
+    }
     if (m_handle) {
         // Messages that arrive while the window goes find no object behind it.
         SetWindowLongPtrW(handle(), GWLP_USERDATA, 0);
@@ -129,6 +135,10 @@ Win32Window::~Win32Window() {
     // The child windows go with their parent, before the control objects that subclass them.
     m_handle.reset();
     m_controls.clear();
+}
+
+HWND Win32Window::lastActive() {
+    return lastActiveWindow && IsWindowVisible(lastActiveWindow) ? lastActiveWindow : nullptr;
 }
 
 Win32Window* Win32Window::fromHandle(HWND handle) {
@@ -464,6 +474,7 @@ void Win32Window::OnActivate(HWND hwnd, UINT state, HWND /*other*/, BOOL minimiz
         }
         return;
     }
+    lastActiveWindow = hwnd;
     if (!minimized) {
         OnSetFocus(hwnd, nullptr);
     }

@@ -48,6 +48,9 @@ public:
     HWND handle() const { return m_handle.get(); }
     // The window of this binding that a window handle belongs to, if any.
     static Win32Window* fromHandle(HWND handle);
+    // The visible window of the program that was active last, if any: it owns a message box
+    // that comes up while another program is active.
+    static HWND lastActive();
 
     // For the controls.
     const Scale& scale() const { return m_scale; }

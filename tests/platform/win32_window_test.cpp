@@ -106,14 +106,13 @@ TEST_F(Win32WindowTest, TabVisitsTheControlsInTheOrderTheyWereAdded) {
                      false,
                      buttonFont});
     window.show();
-    first.setFocus();
-    std::vector<HWND> visited;
-    for (int step = 0; step < 4; ++step) {
-        win32_input::pressKey(GetFocus(), VK_TAB);
-        visited.push_back(GetFocus());
+    const std::vector<HWND> order{handleOf(first), handleOf(field), handleOf(ok),
+                                  handleOf(cancel), handleOf(first)};
+    for (std::size_t step = 0; step + 1 < order.size(); ++step) {
+        win32_input::focus(order[step]);
+        win32_input::pressKey(order[step], VK_TAB);
+        EXPECT_EQ(GetFocus(), order[step + 1]) << "Tab from control " << step;
     }
-    EXPECT_EQ(visited, (std::vector<HWND>{handleOf(field), handleOf(ok), handleOf(cancel),
-                                          handleOf(first)}));
 }
 
 TEST_F(Win32WindowTest, EnterPressesTheFocusedButtonOrElseTheDefaultAndEscTheCancelButton) {
@@ -133,9 +132,8 @@ TEST_F(Win32WindowTest, EnterPressesTheFocusedButtonOrElseTheDefaultAndEscTheCan
     };
     for (const Case& c : cases) {
         pressed.clear();
-        SetFocus(handleOf(*c.focus));
-        win32_input::settle();
-        win32_input::pressKey(GetFocus(), c.key);
+        win32_input::focus(handleOf(*c.focus));
+        win32_input::pressKey(handleOf(*c.focus), c.key);
         EXPECT_EQ(pressed, std::vector<std::string>{c.expected}) << c.name;
     }
 }
@@ -157,9 +155,9 @@ TEST_F(Win32WindowTest, TheButtonThatEnterPressesLooksLikeIt) {
 
 TEST_F(Win32WindowTest, AccessKeysPressTheirButtons) {
     window.show();
-    first.setFocus();
-    win32_input::pressAltKey(GetFocus(), L'a');
-    win32_input::pressAltKey(GetFocus(), L'o');
+    win32_input::focus(handleOf(first));
+    win32_input::pressAltKey(handleOf(first), L'a');
+    win32_input::pressAltKey(handleOf(first), L'o');
     EXPECT_EQ(pressed, (std::vector<std::string>{"&Abbrechen", "&Ok"}));
 }
 
@@ -240,9 +238,8 @@ TEST(Win32Toolkit, ScreenResolutionAndProgramFolder) {
     toolkit.setTwipsPerPixelX(10);
     EXPECT_DOUBLE_EQ(toolkit.twipsPerPixelX(), 10);
     EXPECT_EQ(toolkit.directorySeparator(), '\\');
-    const std::string folder = toolkit.programDirectory();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_NE(folder.back(), '\\');
-    EXPECT_EQ(GetFileAttributesW(toWide(folder).c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+    const std::optional<std::string> folder = toolkit.programDirectory();
+    ASSERT_TRUE(folder && !folder->empty());
+    EXPECT_EQ(GetFileAttributesW(toWide(*folder).c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
 }
