@@ -5,9 +5,12 @@
 namespace platform::win32 {
 
 void dispatchMessage(MSG& message) {
-    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root && Win32Window::fromHandle(root) && IsDialogMessageW(root, &message)) {
-        return;
+    // Only keys have a dialog meaning; the timer's ten messages a second go straight on.
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && message.hwnd) {
+        HWND root = GetAncestor(message.hwnd, GA_ROOT);
+        if (root && Win32Window::fromHandle(root) && IsDialogMessageW(root, &message)) {
+            return;
+        }
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);

@@ -63,7 +63,9 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     SetWindowSubclass(handle(), &Win32Label::subclassProcedure, subclassId,
                       reinterpret_cast<DWORD_PTR>(this));
-    measure();
+    const RECT rect = rectInParent();
+    m_size = {rect.right - rect.left, rect.bottom - rect.top};
+    measureFont();
     setCaption(design.caption);
 }
 
@@ -99,25 +101,41 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     }
 }
 
-void Win32Label::measure() {
-    const WindowDc dc(handle());
-    const Selection font(dc.get(), m_font);
+void Win32Label::measureFont() {
+    HDC dc = window().measuringDc();
+    const Selection font(dc, m_font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc.get(), &metrics);
+    GetTextMetricsW(dc, &metrics);
     m_lineHeight = metrics.tmHeight;
-    m_widths.assign(m_lines.size(), 0);
+    // The frame around the client area, which auto-size adds to the text.
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(handle(), &outer);
+    GetClientRect(handle(), &client);
+    m_frame = {(outer.right - outer.left) - client.right,
+               (outer.bottom - outer.top) - client.bottom};
+}
+
+void Win32Label::measure(const std::vector<bool>& lines) {
+    HDC dc = window().measuringDc();
+    const Selection font(dc, m_font);
+    m_widths.resize(m_lines.size(), 0);
     for (std::size_t index = 0; index < m_lines.size(); ++index) {
         const std::wstring& line = m_lines[index];
+        if (!lines.empty() && !lines[index]) {
+            continue;
+        }
+        m_widths[index] = 0;
         if (line.empty()) {
             continue;
         }
         SIZE extent{};
-        GetTextExtentPoint32W(dc.get(), line.c_str(), static_cast<int>(line.size()), &extent);
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
         // A glyph that leans beyond its advance, as italic ones do, would be cut off at the
         // end of the line.
         ABC last{};
         const UINT code = line.back();
-        if (GetCharABCWidthsW(dc.get(), code, code, &last) && last.abcC < 0) {
+        if (GetCharABCWidthsW(dc, code, code, &last) && last.abcC < 0) {
             extent.cx -= last.abcC;
         }
         m_widths[index] = extent.cx;
@@ -125,14 +143,8 @@ void Win32Label::measure() {
 }
 
 SIZE Win32Label::fittedSize() const {
-    RECT window{};
-    RECT client{};
-    GetWindowRect(handle(), &window);
-    GetClientRect(handle(), &client);
-    const int frameWidth = (window.right - window.left) - client.right;
-    const int frameHeight = (window.bottom - window.top) - client.bottom;
     const int widest = m_widths.empty() ? 0 : *std::max_element(m_widths.begin(), m_widths.end());
-    return {widest + frameWidth, static_cast<int>(m_lines.size()) * m_lineHeight + frameHeight};
+    return {widest + m_frame.cx, static_cast<int>(m_lines.size()) * m_lineHeight + m_frame.cy};
 }
 
 void Win32Label::setCaption(const std::string& caption) {
@@ -156,11 +168,17 @@ void Win32Label::setCaption(const std::string& caption) {
         }
     }
     m_lines = std::move(lines);
-    measure();
+    std::vector<bool> remeasure;
+    if (sameCount) {
+        remeasure.assign(m_lines.size(), false);
+        for (const std::size_t index : changed) {
+            remeasure[index] = true;
+        }
+    }
+    measure(remeasure);
     if (m_autoSize) {
         const SIZE fitted = fittedSize();
-        const RECT rect = rectInParent();
-        if (fitted.cx != rect.right - rect.left || fitted.cy != rect.bottom - rect.top) {
+        if (fitted.cx != m_size.cx || fitted.cy != m_size.cy) {
             resizePixels(fitted.cx, fitted.cy);
             return;
         }
@@ -213,6 +231,7 @@ void Win32Label::fit() {
 }
 
 void Win32Label::resizePixels(int width, int height) {
+    m_size = {width, height};
     SetWindowPos(handle(), nullptr, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The lines move within a new width unless they stand at the left.
@@ -223,7 +242,10 @@ void Win32Label::rescale(double factor) {
     ChildControl::rescale(factor);
     m_font = window().font(m_fontDesign);
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    measure();
+    const RECT rect = rectInParent();
+    m_size = {rect.right - rect.left, rect.bottom - rect.top};
+    measureFont();
+    measure({});
     if (m_autoSize) {
         fit();
     }

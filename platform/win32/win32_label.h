@@ -39,7 +39,9 @@ private:
     void paintTransparent(HDC dc, const RECT& part);
     void syncVisibility();
     void fit();
-    void measure();
+    void measureFont();
+    // Measures the lines marked, or all of them when none are.
+    void measure(const std::vector<bool>& lines);
     RECT lineRect(std::size_t index) const;
     int lineLeft(std::size_t index, const RECT& line) const;
     void resizePixels(int width, int height) override;
@@ -53,6 +55,8 @@ private:
     Font m_fontDesign;
     HFONT m_font{nullptr};
     int m_lineHeight{0};
+    SIZE m_frame{0, 0}; // the border around the client area
+    SIZE m_size{0, 0};  // the label's size, as last set
     bool m_autoSize;
     bool m_shown{true};
     bool m_visibilityQueued{false};

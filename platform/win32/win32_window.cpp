@@ -39,15 +39,14 @@ bool sameFont(const Font& a, const Font& b) {
     return a.family == b.family && a.points == b.points && a.bold == b.bold && a.italic == b.italic;
 }
 
-bool faceIs(HFONT font, const std::wstring& face) {
-    const WindowDc screen(nullptr);
-    const Selection selected(screen.get(), font);
+bool faceIs(HDC dc, HFONT font, const std::wstring& face) {
+    const Selection selected(dc, font);
     wchar_t actual[LF_FACESIZE]{};
-    GetTextFaceW(screen.get(), LF_FACESIZE, actual);
+    GetTextFaceW(dc, LF_FACESIZE, actual);
     return lstrcmpiW(actual, face.c_str()) == 0;
 }
 
-UniqueFont makeFont(const Font& font, const Scale& scale) {
+UniqueFont makeFont(HDC dc, const Font& font, const Scale& scale) {
     // "MS Sans Serif" is a bitmap font of a few fixed sizes; its TrueType successor has the
     // same design and draws it crisply at any size and resolution. Where it is missing the
     // named face serves.
@@ -67,7 +66,7 @@ UniqueFont makeFont(const Font& font, const Scale& scale) {
         description.lfQuality = DEFAULT_QUALITY;
         lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
         result.reset(CreateFontIndirectW(&description));
-        if (result && faceIs(result.get(), face)) {
+        if (result && faceIs(dc, result.get(), face)) {
             break;
         }
     }
@@ -188,21 +187,19 @@ ControlType& Win32Window::add(const Design& design) {
     ControlType& result = *control;
     m_children.push_back(&result);
     m_controls.push_back(std::move(control));
-    restack();
+    m_stackingChanged = true;
     return result;
 }
 
 Label& Win32Window::addLabel(const LabelDesign& design) {
     Win32Label& label = add<Win32Label>(design);
     m_labels.push_back(&label);
-    restack();
     return label;
 }
 
 Button& Win32Window::addButton(const ButtonDesign& design) {
     Win32Button& button = add<Win32Button>(design);
     m_buttons.push_back(&button);
-    focusChanged(GetFocus());
     return button;
 }
 
@@ -230,7 +227,7 @@ HFONT Win32Window::font(const Font& font) {
             return cached.handle.get();
         }
     }
-    m_fonts.push_back({font, makeFont(font, m_scale)});
+    m_fonts.push_back({font, makeFont(measuringDc(), font, m_scale)});
     return m_fonts.back().handle.get();
 }
 
@@ -248,6 +245,13 @@ HFONT Win32Window::windowFont() {
     return font(system);
 }
 
+HDC Win32Window::measuringDc() {
+    if (!m_measuringDc) {
+        m_measuringDc.reset(CreateCompatibleDC(nullptr));
+    }
+    return m_measuringDc.get();
+}
+
 HBRUSH Win32Window::backgroundBrush() const {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
@@ -263,6 +267,10 @@ void Win32Window::setIcons() {
 }
 
 void Win32Window::restack() {
+    if (!m_stackingChanged) {
+        return;
+    }
+    m_stackingChanged = false;
     // Tab visits the controls in the order of the windows' stacking, so the controls that take
     // the focus stand in the order they were added. A label that names a control stands just
     // before it, where screen readers look for a field's name; the other labels lie below all
@@ -300,7 +308,7 @@ void Win32Window::nameBy(Win32Label& label, const ChildControl& control) {
                        [&label](const Naming& naming) { return naming.label == &label; }),
         m_namings.end());
     m_namings.push_back({&label, &control});
-    restack();
+    m_stackingChanged = true;
 }
 
 void Win32Window::paintTransparentLabels(HDC dc, HWND target, const RECT& part) const {
@@ -323,6 +331,7 @@ void Win32Window::paintTransparentLabels(HDC dc, HWND target, const RECT& part) 
 }
 
 void Win32Window::show() {
+    restack();
     ShowWindow(handle(), SW_SHOW);
     SetForegroundWindow(handle());
 }

@@ -58,6 +58,8 @@ public:
                      DWORD extendedStyle, const Bounds& bounds);
     HFONT font(const Font& font);
     HFONT windowFont();
+    // A device context for measuring text, which needs no window.
+    HDC measuringDc();
     HBRUSH backgroundBrush() const;
     void focus(HWND control);
     void click(const Win32Button& button);
@@ -110,6 +112,8 @@ private:
         UniqueFont handle;
     };
     std::vector<CachedFont> m_fonts;
+    UniqueMemoryDc m_measuringDc;
+    bool m_stackingChanged{false};
     int m_nextId{100};
     HWND m_lastFocus{nullptr};
     std::function<CloseAnswer()> m_onQueryUnload;
