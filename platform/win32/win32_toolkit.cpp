@@ -30,7 +30,9 @@ Win32Toolkit::Win32Toolkit()
 }
 
 std::unique_ptr<Window> Win32Toolkit::createWindow(const WindowDesign& design) {
-    return std::make_unique<Win32Window>(design, m_twipsPerPixel);
+    auto window = std::make_unique<Win32Window>(design, m_twipsPerPixel);
+    m_lastWindowTwipsPerPixel = window->scale().twipsPerPixel();
+    return window;
 }
 
 std::unique_ptr<Timer> Win32Toolkit::createTimer(int intervalMilliseconds,
@@ -56,7 +58,10 @@ double Win32Toolkit::twipsPerPixelX() const {
     if (m_twipsPerPixel) {
         return *m_twipsPerPixel;
     }
-    // New windows open on the main screen, at the resolution the system was started with.
+    // The screen of the window made last: the window that asks is on it.
+    if (m_lastWindowTwipsPerPixel) {
+        return *m_lastWindowTwipsPerPixel;
+    }
     const UINT dpi = GetDpiForSystem();
     return 1440.0 / (dpi > 0 ? dpi : 96);
 }

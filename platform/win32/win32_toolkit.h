@@ -33,6 +33,7 @@ private:
     void runDeferred();
 
     std::optional<double> m_twipsPerPixel;
+    std::optional<double> m_lastWindowTwipsPerPixel; // of the window made last
     std::deque<std::function<void()>> m_deferred;
     MessageWindow m_messages;
 };

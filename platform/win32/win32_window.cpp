@@ -110,6 +110,15 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     if (!m_handle) {
         return;
     }
+    // The system placed the window on a screen; its resolution is the one that counts.
+    const UINT dpi = GetDpiForWindow(handle());
+    if (!m_fixedScale && dpi > 0 && dpi != m_scale.dpi()) {
+        m_scale = Scale::ofDpi(dpi);
+        frame = {0, 0, m_scale.toPixels(design.clientWidth), m_scale.toPixels(design.clientHeight)};
+        AdjustWindowRectExForDpi(&frame, m_style, FALSE, m_extendedStyle, dpi);
+        SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (design.closeBox) {
         // Like a dialog's: only Move and Close, since the window can be neither sized nor
         // minimised.

@@ -106,8 +106,8 @@ TEST_F(Win32WindowTest, TabVisitsTheControlsInTheOrderTheyWereAdded) {
                      false,
                      buttonFont});
     window.show();
-    const std::vector<HWND> order{handleOf(first), handleOf(field), handleOf(ok),
-                                  handleOf(cancel), handleOf(first)};
+    const std::vector<HWND> order{handleOf(first), handleOf(field), handleOf(ok), handleOf(cancel),
+                                  handleOf(first)};
     for (std::size_t step = 0; step + 1 < order.size(); ++step) {
         win32_input::focus(order[step]);
         win32_input::pressKey(order[step], VK_TAB);
@@ -202,6 +202,40 @@ TEST(Win32WindowClose, EveryWayOfClosingAsksFirst) {
         EXPECT_EQ(unloaded, 1) << c.name;
         EXPECT_FALSE(window.isVisible()) << c.name;
     }
+}
+
+TEST(Win32WindowFrame, MovedToAScreenOfAnotherResolutionEverythingGrowsWithIt) {
+    // At the screen's own resolution, which is what WM_DPICHANGED changes.
+    Win32Window window(mainDesign(), std::nullopt);
+    const unsigned dpi = window.scale().dpi();
+    auto& label = dynamic_cast<Win32Label&>(window.addLabel({"Jetzt ist es 08:30:15 Uhr",
+                                                             {2393, 570, 165, 420},
+                                                             platform::Colour{224, 224, 224},
+                                                             {},
+                                                             true,
+                                                             platform::Alignment::Centre,
+                                                             true,
+                                                             {"MS Sans Serif", 13.5}}));
+    auto& button =
+        window.addButton({"&Fertig", {4260, 4260, 1095, 435}, ButtonRole::Normal, buttonFont});
+    RECT client{};
+    GetClientRect(window.handle(), &client);
+    const int clientWidth = client.right;
+    const int buttonLeft = window.scale().toPixels(button.left());
+    const int labelHeight = window.scale().toPixels(label.height());
+    const int labelTwips = label.width();
+
+    const unsigned larger = dpi * 3 / 2;
+    RECT suggested{0, 0, 10, 10};
+    SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(larger, larger),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(window.scale().dpi(), larger);
+    GetClientRect(window.handle(), &client);
+    EXPECT_NEAR(client.right, clientWidth * 1.5, 1);
+    EXPECT_NEAR(window.scale().toPixels(button.left()), buttonLeft * 1.5, 1);
+    // The label keeps fitting its text, now in the larger font: about the same in twips.
+    EXPECT_NEAR(window.scale().toPixels(label.height()), labelHeight * 1.5, 3);
+    EXPECT_NEAR(label.width(), labelTwips, labelTwips / 10);
 }
 
 TEST(Win32Toolkit, TimersTickAndDeferredWorkRunsOnTheMessageLoop) {
