@@ -204,6 +204,21 @@ TEST(Win32WindowClose, EveryWayOfClosingAsksFirst) {
     }
 }
 
+TEST(Win32WindowFrame, AWindowShownAgainIsWhereItWasWhenHidden) {
+    Win32Window window(mainDesign(), 15.0);
+    window.show();
+    SetWindowPos(window.handle(), nullptr, 123, 45, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    window.hide();
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    EXPECT_TRUE(window.isVisible());
+    RECT rect{};
+    GetWindowRect(window.handle(), &rect);
+    EXPECT_EQ(rect.left, 123);
+    EXPECT_EQ(rect.top, 45);
+}
+
 TEST(Win32WindowFrame, MovedToAScreenOfAnotherResolutionEverythingGrowsWithIt) {
     // At the screen's own resolution, which is what WM_DPICHANGED changes.
     Win32Window window(mainDesign(), std::nullopt);
