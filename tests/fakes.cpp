@@ -28,6 +28,10 @@ core::RegionalSettings TestToolkit::regionalSettings() const {
     return regionalSettingsOf("de-DE");
 }
 
+void TestToolkit::setTwipsPerPixelX(double twipsPerPixel) {
+    m_toolkit = binding::makeToolkit(twipsPerPixel);
+}
+
 void TestToolkit::quit(int status) {
     quitStatus = status;
     m_toolkit->quit(status);

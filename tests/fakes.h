@@ -63,6 +63,9 @@ public:
     char directorySeparator() const override { return m_toolkit->directorySeparator(); }
     void quit(int status) override;
 
+    // Lays the windows made from now on out at another resolution.
+    void setTwipsPerPixelX(double twipsPerPixel);
+
     int quitStatus{-1};
 
 private:

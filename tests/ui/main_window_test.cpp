@@ -1,3 +1,4 @@
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include "ui/settings_dialog.h"
