@@ -163,6 +163,7 @@ public:
     virtual void setOuterWidth(int twips) = 0;
 };
 
+// A timer is created stopped, so that nothing ticks before its owner is ready for it.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -173,6 +174,7 @@ class Toolkit {
 public:
     virtual ~Toolkit() = default;
     virtual std::unique_ptr<Window> createWindow(const WindowDesign& design) = 0;
+    // The timer calls onTick every interval once it is enabled.
     virtual std::unique_ptr<Timer> createTimer(int intervalMilliseconds,
                                                std::function<void()> onTick) = 0;
     // Runs the task once control is back in the event loop, after the current handler.

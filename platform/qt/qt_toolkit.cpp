@@ -22,7 +22,6 @@ public:
         // Ticks only look at the clock; a coarse timer lets the system bundle wake-ups.
         m_timer.setTimerType(Qt::CoarseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { m_onTick(); });
-        m_timer.start();
     }
     void setEnabled(bool enabled) override {
         if (enabled) {
