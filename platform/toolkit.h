@@ -99,7 +99,8 @@ public:
     virtual std::string text() const = 0;
     virtual void setText(const std::string& text) = 0;
     // Receives the code of every typed character and returns the code to pass on; 0
-    // discards the key. Navigation keys, Tab, Enter and Esc do not pass through it.
+    // discards the key. Keys that edit or move (Delete, the cursor keys, Home, End), Tab,
+    // Enter and Esc do not pass through it; pasted text does, character by character.
     virtual void setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) = 0;
     virtual void setFocus() = 0;
     virtual bool hasFocus() const = 0;

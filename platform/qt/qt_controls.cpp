@@ -1,61 +1,13 @@
 #include "platform/qt/qt_controls.h"
 
 #include "platform/qt/caption_widget.h"
+#include "platform/qt/filtering_line_edit.h"
 
 #include <QCalendarWidget>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace platform::qt {
-
-namespace {
-
-// A line edit that lets a handler see, change or discard every typed character before it
-// reaches the text, the way a text box's key-press event does.
-class FilteringLineEdit final : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-    std::function<std::uint32_t(std::uint32_t)> onKeyPress;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            QLineEdit::keyPressEvent(event);
-            return;
-        default:
-            break;
-        }
-        const QString typed = event->text();
-        if (typed.isEmpty() || !onKeyPress) {
-            QLineEdit::keyPressEvent(event);
-            return;
-        }
-        QString passed;
-        for (const char32_t code : typed.toUcs4()) {
-            const std::uint32_t result = onKeyPress(code);
-            if (result != 0) {
-                passed += QString::fromUcs4(reinterpret_cast<const char32_t*>(&result), 1);
-            }
-        }
-        if (passed == typed) {
-            QLineEdit::keyPressEvent(event);
-        } else {
-            if (!passed.isEmpty()) {
-                insert(passed);
-            }
-            event->accept();
-        }
-    }
-};
-
-} // namespace
 
 template <typename Base> int QtControl<Base>::left() const {
     return m_twips.fromPixels(m_widget->x());

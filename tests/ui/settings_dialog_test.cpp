@@ -3,9 +3,13 @@
 #include "ui/settings_dialog.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -111,6 +115,106 @@ TEST_F(SettingsDialogTest, OnlyDigitsAndBackspaceCanBeTyped) {
     type(hour, Qt::Key_2, "2");
     type(hour, Qt::Key_3, "3");
     EXPECT_EQ(hour.text(), "12");
+}
+
+// Keys as X11 really sends them: Delete comes with the text 0x7F, also with Shift or Ctrl;
+// the cursor keys, Home and End come without text; Ctrl+V comes as 0x16.
+TEST_F(SettingsDialogTest, KeysThatEditOrMoveKeepTheirFunctionTypedTextIsFiltered) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& minute = dialog.txtTime(1);
+    QGuiApplication::clipboard()->setText("7x");
+    const QString del(QChar(0x7F));
+    struct Case {
+        const char* name;
+        int cursor;
+        std::vector<std::tuple<Qt::Key, QString, Qt::KeyboardModifiers>> keys;
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"Delete", 0, {{Qt::Key_Delete, del, Qt::NoModifier}}, "4", 0},
+        {"Delete on the keypad", 0, {{Qt::Key_Delete, "", Qt::KeypadModifier}}, "4", 0},
+        {"Ctrl+Delete", 0, {{Qt::Key_Delete, del, Qt::ControlModifier}}, "", 0},
+        {"Left, then Delete",
+         2,
+         {{Qt::Key_Left, "", Qt::NoModifier}, {Qt::Key_Delete, del, {}}},
+         "3",
+         0},
+        {"Home, then Delete", 2, {{Qt::Key_Home, "", {}}, {Qt::Key_Delete, del, {}}}, "4", 0},
+        {"End, then Backspace", 0, {{Qt::Key_End, "", {}}, {Qt::Key_Backspace, "\b", {}}}, "3", 0},
+        {"Shift+Home, then Delete",
+         2,
+         {{Qt::Key_Home, "", Qt::ShiftModifier}, {Qt::Key_Delete, del, {}}},
+         "",
+         0},
+        {"Ctrl+Right, then Shift+Left, then a digit",
+         0,
+         {{Qt::Key_Right, "", Qt::ControlModifier},
+          {Qt::Key_Left, "", Qt::ShiftModifier},
+          {Qt::Key_1, "1", {}}},
+         "31",
+         0},
+        {"Ctrl+V is refused", 2, {{Qt::Key_V, QString(QChar(22)), Qt::ControlModifier}}, "34", 1},
+        {"Shift+Insert pastes what typing would take",
+         0,
+         {{Qt::Key_Delete, del, {}}, {Qt::Key_Insert, "", Qt::ShiftModifier}},
+         "74",
+         1},
+        // Last, since it puts the cut text on the clipboard.
+        {"Shift+Delete cuts the selection",
+         2,
+         {{Qt::Key_Left, "", Qt::ShiftModifier}, {Qt::Key_Delete, del, Qt::ShiftModifier}},
+         "3",
+         0},
+    };
+    for (const Case& c : cases) {
+        minute.setText("34");
+        lineEditOf(minute)->setCursorPosition(c.cursor);
+        const int beepsBefore = beeper.beeps;
+        for (const auto& [key, text, modifiers] : c.keys) {
+            type(minute, key, text, modifiers);
+        }
+        EXPECT_EQ(minute.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+}
+
+TEST_F(SettingsDialogTest, TheContextMenuOffersToPasteOnlyWhatTheFieldTakes) {
+    ui::frmEinstellen& dialog = open();
+    QLineEdit* hour = lineEditOf(dialog.txtTime(0));
+    struct Case {
+        const char* clipboard;
+        bool pasteOffered;
+    };
+    const Case cases[] = {{"7", true}, {"08", true}, {"a", false}, {"1:30", false}, {"", false}};
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        hour->setText("");
+        std::optional<bool> offered;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                return;
+            }
+            const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith(paste)) {
+                    offered = action->isEnabled();
+                    if (action->isEnabled()) {
+                        action->trigger();
+                    }
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                hour->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(hour, &event);
+        ASSERT_TRUE(offered.has_value()) << c.clipboard;
+        EXPECT_EQ(*offered, c.pasteOffered) << c.clipboard;
+        EXPECT_EQ(hour->text().toStdString(), c.pasteOffered ? c.clipboard : "") << c.clipboard;
+    }
+    EXPECT_EQ(beeper.beeps, 0);
 }
 
 TEST_F(SettingsDialogTest, OkTakesTheChoiceSavesItAndTheDisplayFollows) {
