@@ -182,6 +182,16 @@ QtCalendar::QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& desig
     widget->setGridVisible(true);
     widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     place(design.bounds);
+    // A year typed into the header, a month chosen from its menu or a page turned with the
+    // arrows shows another month; the selection moves with it to the same day, as in a month
+    // calendar whose year and month fields are part of the date it holds.
+    QObject::connect(widget, &QCalendarWidget::currentPageChanged, widget,
+                     [this](int year, int month) {
+                         const QDate selected = calendar()->selectedDate();
+                         if (selected.year() != year || selected.month() != month) {
+                             select(year, month, selected.day());
+                         }
+                     });
 }
 
 QCalendarWidget* QtCalendar::calendar() const {

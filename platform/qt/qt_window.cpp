@@ -3,6 +3,7 @@
 #include "platform/qt/qt_controls.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,6 +17,16 @@ public:
     explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
     void detach() { m_owner = nullptr; }
 
+    // Enter in a control that would keep it to itself (a calendar takes Enter for its own
+    // use) still reaches the window: the control handles it first, so that what is being
+    // typed in it counts, and then the window's default button is pressed.
+    void keepEnterFrom(QWidget* control) {
+        control->installEventFilter(this);
+        for (QWidget* inner : control->findChildren<QWidget*>()) {
+            inner->installEventFilter(this);
+        }
+    }
+
 protected:
     void closeEvent(QCloseEvent* event) override {
         if (m_owner && !m_owner->queryClose()) {
@@ -28,11 +39,31 @@ protected:
         }
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || m_forwardingEnter || !m_owner ||
+            !isPlainEnter(*static_cast<QKeyEvent*>(event))) {
+            return false;
+        }
+        // Enter in the calendar's month menu only chooses the month.
+        const auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target->window()->windowType() == Qt::Popup) {
+            return false;
+        }
+        m_forwardingEnter = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_forwardingEnter = false;
+        m_owner->pressEnter();
+        return true;
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (m_owner && plain) {
-            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-                m_owner->pressEnter();
+            if (isPlainEnter(*event)) {
+                // While a control handles its Enter first, the press is the filter's to make.
+                if (!m_forwardingEnter) {
+                    m_owner->pressEnter();
+                }
                 return;
             }
             if (event->key() == Qt::Key_Escape) {
@@ -44,7 +75,13 @@ protected:
     }
 
 private:
+    static bool isPlainEnter(const QKeyEvent& event) {
+        const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+    }
+
     QtWindow* m_owner;
+    bool m_forwardingEnter{false};
 };
 
 QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon)
@@ -101,7 +138,9 @@ TextBox& QtWindow::addTextBox(const TextBoxDesign& design) {
     return add<QtTextBox>(design);
 }
 Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
-    return add<QtCalendar>(design);
+    QtCalendar& calendar = add<QtCalendar>(design);
+    m_host->keepEnterFrom(calendar.widget());
+    return calendar;
 }
 
 void QtWindow::show() {

@@ -3,13 +3,17 @@
 #include "ui/settings_dialog.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -276,6 +280,79 @@ TEST_F(SettingsDialogTest, EnterConfirmsUnchangedAndEscCancels) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(form->ZielStunde, 11);
     EXPECT_TRUE(form->window().isVisible());
+}
+
+TEST_F(SettingsDialogTest, EnterAnywhereButOnCancelConfirmsWithWhatIsBeingTyped) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(ui::frmEinstellen&)> focus;
+        const char* typedYear; // typed into the calendar's year field first, if any
+        bool confirms;
+        int savedYear;
+    };
+    const auto calendarOf = [](ui::frmEinstellen& dialog) {
+        return dynamic_cast<platform::qt::QtCalendar&>(dialog.Calendar1()).calendar();
+    };
+    const auto field = [](int index) {
+        return [index](ui::frmEinstellen& dialog) -> QWidget* {
+            return lineEditOf(dialog.txtTime(index));
+        };
+    };
+    const auto button = [](platform::Button& (ui::frmEinstellen::*which)()) {
+        return [which](ui::frmEinstellen& dialog) -> QWidget* {
+            return dynamic_cast<platform::qt::QtButton&>((dialog.*which)()).button();
+        };
+    };
+    const Case cases[] = {
+        {"day grid", [&](ui::frmEinstellen& d) { return calendarOf(d)->focusProxy(); }, nullptr,
+         true, 2027},
+        {"year field",
+         [&](ui::frmEinstellen& d) -> QWidget* { return calendarOf(d)->findChild<QSpinBox*>(); },
+         "2030", true, 2030},
+        {"hour field", field(0), nullptr, true, 2027},
+        {"minute field", field(1), nullptr, true, 2027},
+        {"second field", field(2), nullptr, true, 2027},
+        {"cmdOk", button(&ui::frmEinstellen::cmdOk), nullptr, true, 2027},
+        {"cmdBreak", button(&ui::frmEinstellen::cmdBreak), nullptr, false, 2027},
+    };
+    for (const Case& c : cases) {
+        folder.write("Harrwerk.INI", "#2006-07-14#\r\n#11:00:00#\r\n");
+        form->setTarget(core::defaultTarget);
+        ui::frmEinstellen& dialog = open();
+        QWidget* window = widgetOf(dialog.window());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        selectDate(dialog, 2027, 1, 15);
+        QWidget* target = c.focus(dialog);
+        ASSERT_NE(target, nullptr) << c.name;
+        if (c.typedYear) {
+            // The year field opens when the year in the header is clicked.
+            auto* yearButton =
+                calendarOf(dialog)->findChild<QToolButton*>("qt_calendar_yearbutton");
+            ASSERT_NE(yearButton, nullptr);
+            yearButton->click();
+            auto* year = static_cast<QSpinBox*>(target);
+            ASSERT_TRUE(year->isVisible());
+            year->selectAll();
+            QTest::keyClicks(year, c.typedYear);
+        }
+        target->setFocus();
+        ASSERT_TRUE(target->hasFocus()) << c.name;
+        QTest::keyClick(target, Qt::Key_Return);
+        if (c.confirms) {
+            EXPECT_EQ(folder.read("Harrwerk.INI"),
+                      "#" + std::to_string(c.savedYear) + "-01-15#\r\n#11:00:00#\r\n")
+                << c.name;
+            EXPECT_EQ(form->ZielJahr, c.savedYear) << c.name;
+        } else {
+            EXPECT_EQ(folder.read("Harrwerk.INI"), "#2006-07-14#\r\n#11:00:00#\r\n") << c.name;
+            EXPECT_EQ(form->ZielJahr, 2006) << c.name;
+        }
+        EXPECT_FALSE(dialog.window().isVisible()) << c.name;
+        EXPECT_TRUE(form->window().isVisible()) << c.name;
+        settle();
+        ASSERT_EQ(form->settingsDialog(), nullptr) << c.name;
+    }
 }
 
 TEST_F(SettingsDialogTest, AnHourOf25CountsToOneOClockNextDayAlsoAfterARestart) {
