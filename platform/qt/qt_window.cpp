@@ -144,12 +144,20 @@ Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
 }
 
 void QtWindow::show() {
+    if (m_hiddenAt) {
+        // Without a position of its own, a window shown again is placed anew by the window
+        // manager; it comes back where the user left it.
+        m_host->move(*m_hiddenAt);
+    }
     m_host->show();
     m_host->raise();
     m_host->activateWindow();
 }
 
 void QtWindow::hide() {
+    if (m_host->isVisible()) {
+        m_hiddenAt = m_host->pos();
+    }
     m_host->hide();
 }
 bool QtWindow::isVisible() const {

@@ -3,7 +3,10 @@
 #include "platform/qt/qt_units.h"
 #include "platform/toolkit.h"
 
+#include <QPoint>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIcon;
@@ -52,6 +55,7 @@ private:
     std::vector<QtButton*> m_buttons;
     std::function<CloseAnswer()> m_onQueryUnload;
     std::function<void()> m_onUnload;
+    std::optional<QPoint> m_hiddenAt; // where the window was when it was last hidden
 };
 
 } // namespace platform::qt

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -242,6 +243,25 @@ TEST_F(SettingsDialogTest, OkTakesTheChoiceSavesItAndTheDisplayFollows) {
 
     // A single digit shows with its leading zero next time.
     EXPECT_EQ(open().txtTime(2).text(), "05");
+}
+
+TEST_F(SettingsDialogTest, TheMainWindowComesBackWhereItWas) {
+    QWidget* window = widgetOf(form->window());
+    // Where the window system or the user put it.
+    window->windowHandle()->setFramePosition(QPoint(311, 207));
+    const QPoint placed = window->pos();
+    for (const bool ok : {false, true}) {
+        ui::frmEinstellen& dialog = open();
+        if (ok) {
+            dialog.cmdOk().click();
+        } else {
+            dialog.cmdBreak().click();
+        }
+        settle();
+        EXPECT_EQ(window->pos(), placed) << (ok ? "OK" : "Cancel");
+        // Shown with a position of its own, so that a window manager does not place it anew.
+        EXPECT_TRUE(window->testAttribute(Qt::WA_Moved)) << (ok ? "OK" : "Cancel");
+    }
 }
 
 TEST_F(SettingsDialogTest, CancelChangesNothing) {
