@@ -68,6 +68,8 @@ public:
     // While on, the label fits its size to the caption, keeping its left and top edge; when
     // turned off it keeps its current size and clips.
     virtual void setAutoSize(bool autoSize) = 0;
+    // Names the control for assistive tools (a screen reader reads the label with it).
+    virtual void setLabelFor(Control& control) = 0;
 };
 
 enum class ButtonRole { Normal, Default, Cancel, DefaultAndCancel };

@@ -70,7 +70,7 @@ void QtLabel::setCaption(const std::string& caption) {
         return;
     }
     m_caption = caption;
-    label()->setText(captionText(caption));
+    label()->setText(toQString(caption).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     if (m_autoSize) {
         label()->resize(label()->sizeHint());
     }
@@ -108,6 +108,12 @@ void QtLabel::setAutoSize(bool autoSize) {
     m_autoSize = autoSize;
     if (m_autoSize) {
         label()->resize(label()->sizeHint());
+    }
+}
+
+void QtLabel::setLabelFor(Control& control) {
+    if (const auto* named = dynamic_cast<const WidgetControl*>(&control)) {
+        label()->setBuddy(named->widget());
     }
 }
 

@@ -14,8 +14,15 @@ class QWidget;
 
 namespace platform::qt {
 
+// What every control of the binding stands on.
+class WidgetControl {
+public:
+    virtual ~WidgetControl() = default;
+    virtual QWidget* widget() const = 0;
+};
+
 // Position and size of any control, in twips.
-template <typename Base> class QtControl : public Base {
+template <typename Base> class QtControl : public Base, public WidgetControl {
 public:
     QtControl(QWidget* widget, Twips twips) : m_widget(widget), m_twips(twips) {}
 
@@ -27,7 +34,7 @@ public:
     void setWidth(int twips) override;
     int height() const override;
 
-    QWidget* widget() const { return m_widget; }
+    QWidget* widget() const override { return m_widget; }
 
 protected:
     void place(const Bounds& bounds);
@@ -47,6 +54,7 @@ public:
     bool isVisible() const override;
     void setVisible(bool visible) override;
     void setAutoSize(bool autoSize) override;
+    void setLabelFor(Control& control) override;
 
     CaptionWidget* label() const;
 
