@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +64,62 @@ TEST(QtLabel, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(label.label()->isHidden());
     EXPECT_FALSE(label.isVisible());
+}
+
+// Japanese and Arabic glyphs come from fallback fonts that are taller than the label's own.
+TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
+    platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(framedLabel()));
+    const QStringList captionLines = {
+        " Heute ist 土曜日, der 11. 10月 2003 ",
+        "Es sind noch 1.007 Tage,",
+        "2003年10月19日日曜日",
+        " Heute ist السبت, der 11. أكتوبر 2003 ",
+        "Aber nicht alle Tage sind Arbeitstage!",
+    };
+    label.setCaption(captionLines.join("\r\n").toStdString());
+    CaptionWidget* widget = label.label();
+    int needed = 0;
+    for (qsizetype index = 0; index < captionLines.size(); ++index) {
+        // The line as Qt lays it out on its own, fallback fonts and all.
+        QTextLayout layout(captionLines[index], widget->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const int height = static_cast<int>(std::ceil(line.height()));
+        needed += height;
+        const QRect band = widget->lineRect(index);
+        EXPECT_GE(band.height(), height) << captionLines[index].toStdString();
+        if (index > 0) {
+            EXPECT_GE(band.top(), widget->lineRect(index - 1).bottom() + 1)
+                << "no overlap: " << captionLines[index].toStdString();
+        }
+    }
+    EXPECT_GE(widget->height(), needed + 2) << "the label holds every line and its frame";
+    EXPECT_GE(widget->lineRect(captionLines.size() - 1).bottom(), 0);
+    EXPECT_LE(widget->lineRect(captionLines.size() - 1).bottom(), widget->height() - 2);
+}
+
+TEST(QtLabel, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
+    platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(framedLabel()));
+    const QString line = " Heute ist السبت, der 11. أكتوبر 2003 ";
+    label.setCaption(line.toStdString());
+    CaptionWidget* widget = label.label();
+    // Each word or name, in the order it is read, starts right of the one before.
+    const QStringList words = {"Heute", "السبت", "der", "11.", "أكتوبر", "2003"};
+    int previousRight = -1;
+    for (const QString& word : words) {
+        const int at = static_cast<int>(line.indexOf(word));
+        int left = std::numeric_limits<int>::max();
+        int right = 0;
+        for (int offset = at; offset < at + word.size(); ++offset) {
+            const QRect glyph = widget->characterRect(0, offset);
+            left = std::min(left, glyph.left());
+            right = std::max(right, glyph.right());
+        }
+        EXPECT_GT(left, previousRight - 1) << word.toStdString();
+        previousRight = right;
+    }
+    EXPECT_EQ(widget->text(), line) << "the marks that keep the order are only drawn";
 }
