@@ -1,5 +1,6 @@
 #include "platform/qt/qt_controls.h"
 
+#include "platform/qt/calendar_pool.h"
 #include "platform/qt/caption_widget.h"
 #include "platform/qt/filtering_line_edit.h"
 
@@ -180,8 +181,10 @@ bool QtTextBox::hasFocus() const {
     return widget()->hasFocus();
 }
 
-QtCalendar::QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design)
-    : QtControl<Calendar>(new QCalendarWidget(parent), twips) {
+QtCalendar::QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design,
+                       const std::shared_ptr<CalendarPool>& pool)
+    : QtControl<Calendar>(pool ? pool->take(parent) : new QCalendarWidget(parent), twips),
+      m_pool(pool) {
     QCalendarWidget* const widget = calendar();
     widget->setDateRange(QDate(core::DateTime::firstYear, 1, 1),
                          QDate(core::DateTime::lastYear, 12, 31));
@@ -191,13 +194,20 @@ QtCalendar::QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& desig
     // A year typed into the header, a month chosen from its menu or a page turned with the
     // arrows shows another month; the selection moves with it to the same day, as in a month
     // calendar whose year and month fields are part of the date it holds.
-    QObject::connect(widget, &QCalendarWidget::currentPageChanged, widget,
-                     [this](int year, int month) {
-                         const QDate selected = calendar()->selectedDate();
-                         if (selected.year() != year || selected.month() != month) {
-                             select(year, month, selected.day());
-                         }
-                     });
+    m_pageFollower = QObject::connect(
+        widget, &QCalendarWidget::currentPageChanged, widget, [this](int year, int month) {
+            const QDate selected = calendar()->selectedDate();
+            if (selected.year() != year || selected.month() != month) {
+                select(year, month, selected.day());
+            }
+        });
+}
+
+QtCalendar::~QtCalendar() {
+    QObject::disconnect(m_pageFollower);
+    if (const auto pool = m_pool.lock()) {
+        pool->give(calendar());
+    }
 }
 
 QCalendarWidget* QtCalendar::calendar() const {

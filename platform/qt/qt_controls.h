@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <memory>
 
+class CalendarPool;
 class QCalendarWidget;
 class CaptionWidget;
 class QLineEdit;
@@ -103,7 +104,10 @@ public:
 
 class QtCalendar final : public QtControl<Calendar> {
 public:
-    QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design);
+    // With a pool, the calendar widget comes from it and goes back to it.
+    QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design,
+               const std::shared_ptr<CalendarPool>& pool = nullptr);
+    ~QtCalendar() override;
 
     std::int16_t year() const override;
     std::int16_t month() const override;
@@ -116,6 +120,9 @@ public:
 
 private:
     void select(int year, int month, int day);
+
+    std::weak_ptr<CalendarPool> m_pool;
+    QMetaObject::Connection m_pageFollower;
 };
 
 } // namespace platform::qt

@@ -84,8 +84,10 @@ private:
     bool m_forwardingEnter{false};
 };
 
-QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon)
-    : m_twips(twips), m_host(std::make_unique<HostWidget>(this)) {
+QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
+                   std::shared_ptr<CalendarPool> calendars)
+    : m_twips(twips), m_host(std::make_unique<HostWidget>(this)),
+      m_calendars(std::move(calendars)) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
         flags |= Qt::Tool;
@@ -138,7 +140,9 @@ TextBox& QtWindow::addTextBox(const TextBoxDesign& design) {
     return add<QtTextBox>(design);
 }
 Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
-    QtCalendar& calendar = add<QtCalendar>(design);
+    auto control = std::make_unique<QtCalendar>(m_host.get(), m_twips, design, m_calendars);
+    QtCalendar& calendar = *control;
+    m_controls.push_back(std::move(control));
     m_host->keepEnterFrom(calendar.widget());
     return calendar;
 }

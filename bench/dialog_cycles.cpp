@@ -1,0 +1,79 @@
+// Opens and cancels the settings dialog again and again on Qt's offscreen platform, as a user
+// who keeps the program for months would, and reports how resident memory grows:
+//   dialog_cycles [CYCLES]   (1000 by default, after 50 that settle caches)
+#include "platform/qt/qt_toolkit.h"
+#include "ui/main_window.h"
+#include "ui/settings_dialog.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class FixedClock final : public platform::Clock {
+public:
+    core::DateTime now() override { return *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0); }
+};
+
+class SilentMessageBox final : public platform::MessageBox {
+public:
+    platform::Answer ask(const std::string&, const std::string&) override {
+        return platform::Answer::No;
+    }
+    void warn(const std::string&, const std::string&) override {}
+};
+
+class SilentBeeper final : public platform::Beeper {
+public:
+    void beep() override {}
+};
+
+long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
+    platform::qt::QtToolkit toolkit;
+    FixedClock clock;
+    SilentMessageBox messageBox;
+    SilentBeeper beeper;
+    const platform::Services services{toolkit, clock, messageBox, beeper};
+
+    ui::frmHarrwerk window(services);
+    window.Load();
+    window.Show();
+    const auto openAndCancel = [&window] {
+        window.cmdSet().click();
+        QApplication::processEvents(); // the dialog is shown and painted
+        window.settingsDialog()->cmdBreak().click();
+        QApplication::processEvents(); // the closed dialog goes
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        openAndCancel();
+    }
+    const long before = residentKilobytes();
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        openAndCancel();
+    }
+    const long after = residentKilobytes();
+    std::printf("dialog opened and cancelled %d times after 50: resident memory %ld kB before, "
+                "%ld kB after, growth %ld kB (%.2f kB a cycle)\n",
+                cycles, before, after, after - before,
+                static_cast<double>(after - before) / cycles);
+    return 0;
+}
