@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform::qt {
 
@@ -148,10 +149,12 @@ Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
 }
 
 void QtWindow::show() {
-    if (m_hiddenAt) {
+    if (m_hiddenAt && m_host->windowHandle()) {
         // Without a position of its own, a window shown again is placed anew by the window
-        // manager; it comes back where the user left it.
-        m_host->move(*m_hiddenAt);
+        // manager; it comes back where the user left it. Moving the widget to where it
+        // already is would change nothing, so the position is given to the window itself,
+        // which then asks the window manager for exactly that place.
+        m_host->windowHandle()->setPosition(*m_hiddenAt);
     }
     m_host->show();
     m_host->raise();
@@ -160,7 +163,7 @@ void QtWindow::show() {
 
 void QtWindow::hide() {
     if (m_host->isVisible()) {
-        m_hiddenAt = m_host->pos();
+        m_hiddenAt = m_host->geometry().topLeft();
     }
     m_host->hide();
 }

@@ -259,8 +259,7 @@ TEST_F(SettingsDialogTest, TheMainWindowComesBackWhereItWas) {
         }
         settle();
         EXPECT_EQ(window->pos(), placed) << (ok ? "OK" : "Cancel");
-        // Shown with a position of its own, so that a window manager does not place it anew.
-        EXPECT_TRUE(window->testAttribute(Qt::WA_Moved)) << (ok ? "OK" : "Cancel");
+        EXPECT_EQ(window->windowHandle()->position(), window->geometry().topLeft());
     }
 }
 
