@@ -20,9 +20,9 @@ void makeRoomForTitle(QMessageBox& box) {
         return;
     }
     const QFontMetrics metrics(titleBarFont());
-    // Besides the title, the bar holds the window icon and up to three buttons, each about a
-    // line high and square, and some padding.
-    const int width = metrics.horizontalAdvance(box.windowTitle()) + 5 * metrics.height();
+    // Besides the title, the bar holds the window icon, up to three buttons and padding:
+    // under openbox, for one, about eight lines' height in all.
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
