@@ -72,6 +72,7 @@ void QtLabel::setCaption(const std::string& caption) {
     }
     m_caption = caption;
     label()->setText(toQString(caption).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    nameBuddy();
     if (m_autoSize) {
         label()->resize(label()->sizeHint());
     }
@@ -115,6 +116,15 @@ void QtLabel::setAutoSize(bool autoSize) {
 void QtLabel::setLabelFor(Control& control) {
     if (const auto* named = dynamic_cast<const WidgetControl*>(&control)) {
         label()->setBuddy(named->widget());
+        nameBuddy();
+    }
+}
+
+void QtLabel::nameBuddy() {
+    // Qt names a control after the text of its QLabel buddy, and this label keeps its text
+    // to itself; the control is named explicitly instead.
+    if (QWidget* buddy = label()->buddy()) {
+        buddy->setAccessibleName(label()->text());
     }
 }
 

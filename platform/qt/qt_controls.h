@@ -60,6 +60,8 @@ public:
     CaptionWidget* label() const;
 
 private:
+    void nameBuddy();
+
     std::string m_caption;
     bool m_autoSize{false};
     // The visibility last set; the widget follows once control is back in the event loop.

@@ -162,6 +162,8 @@ TEST_F(UiTest, TheDialogsFieldsAreNamedByTheirLabels) {
         QAccessibleInterface* field = accessibleOf(pair.field);
         EXPECT_EQ(label->text(QAccessible::Name).toStdString(),
                   dialog.lblInfo(pair.label).caption());
+        EXPECT_EQ(field->text(QAccessible::Name).toStdString(),
+                  dialog.lblInfo(pair.label).caption());
         const auto labelledBy = field->relations(QAccessible::Label);
         ASSERT_EQ(labelledBy.size(), 1) << pair.label;
         EXPECT_EQ(labelledBy[0].first, label);
