@@ -167,7 +167,7 @@ CaptionWidget::Line& CaptionWidget::line(qsizetype index) const {
         if (textLine.isValid()) {
             laid.width = static_cast<int>(std::ceil(textLine.naturalTextWidth()));
             // Glyphs from a fallback font (Japanese, Arabic) can be taller than the main font.
-            laid.height = std::max(mainHeight, static_cast<int>(std::ceil(textLine.height())));
+            laid.height = std::max(mainHeight, qRound(textLine.ascent() + textLine.descent()));
         } else {
             laid.height = mainHeight;
         }

@@ -69,7 +69,9 @@ TEST(QtLabel, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
 // Japanese and Arabic glyphs come from fallback fonts that are taller than the label's own.
 TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
     platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(framedLabel()));
+    platform::LabelDesign design = framedLabel();
+    design.font.family = "Liberation Sans"; // the font the program's labels are drawn with
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(design));
     const QStringList captionLines = {
         " Heute ist 土曜日, der 11. 10月 2003 ",
         "Es sind noch 1.007 Tage,",
@@ -86,7 +88,7 @@ TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        const int height = static_cast<int>(std::ceil(line.height()));
+        const int height = qRound(line.ascent() + line.descent());
         needed += height;
         const QRect band = widget->lineRect(index);
         EXPECT_GE(band.height(), height) << captionLines[index].toStdString();
