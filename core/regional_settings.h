@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -17,5 +18,10 @@ struct RegionalSettings {
     std::string groupSeparator;
     std::string timeSeparator;
 };
+
+// The separator between hours and minutes in a time pattern of the kind the regional settings
+// give ("HH:mm:ss" gives ":", "H.mm" gives ".", "HH 'h' mm" gives " h "): what stands between
+// the hour letters and the minute letters, quotes removed. ":" when the pattern has none.
+std::string timeSeparatorOf(std::string_view timePattern);
 
 } // namespace core

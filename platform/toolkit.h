@@ -184,7 +184,9 @@ public:
     virtual void defer(std::function<void()> task) = 0;
     virtual double twipsPerPixelX() const = 0;
     virtual core::RegionalSettings regionalSettings() const = 0;
-    virtual std::string programDirectory() const = 0;
+    // The folder that holds the program's executable file, as the exact bytes the system names
+    // it by (UTF-8 on Windows). Nothing when the system cannot tell.
+    virtual std::optional<std::string> programDirectory() const = 0;
     virtual char directorySeparator() const = 0;
     // Ends the program with this exit status once the current handler returns.
     virtual void quit(int status) = 0;

@@ -1,37 +1,70 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The few file operations the settings file needs, kept apart so that the reader and the writer
-// stay free of operating-system calls.
+// stay free of operating-system calls. Paths are the exact bytes the system gave (UTF-8 on
+// Windows); nothing here converts them to text.
 namespace settings::file_access {
 
-enum class EntryKind { Missing, OrdinaryFile, Hidden, Other };
+// Why an operation failed, in terms a user can act on. Both system halves sort their error
+// numbers into these, so the German reasons are written once.
+enum class Failure {
+    NoPermission,
+    FolderMissing,
+    DiskFull,
+    WriteProtectedMedium,
+    InUse, // another program holds the file open
+    FolderInPlace,
+    NotOrdinaryFile, // a device, a pipe or a socket stands where the file belongs
+    ReadOnlyFile,
+    InputOutput,
+    Other, // systemError tells which
+};
 
-// What stands at the path: an ordinary file, a hidden or system file (Windows attributes),
-// anything else (a directory, a device, a pipe), or nothing.
-EntryKind entryKind(const std::string& path);
+struct Error {
+    Failure failure{Failure::Other};
+    int systemError{0}; // errno, or GetLastError() on Windows
+};
 
-enum class ReadStatus { Ok, TooLarge, NotOrdinary, Failed };
+enum class ReadStatus { Ok, Absent, TooLarge, Failed };
 
 struct ReadResult {
     ReadStatus status{ReadStatus::Failed};
     std::string content;
-    int error{0}; // errno of a failed call
+    Error error; // when status is Failed
 };
 
-// Reads at most maxBytes; a larger file is reported as TooLarge without reading it whole.
-// Never blocks on a pipe or a device.
+// Reads an ordinary file of at most maxBytes. Nothing at the path (or in its folder), a link
+// that leads nowhere, and a hidden or system file (Windows attributes) count as Absent; a
+// larger file is reported as TooLarge without reading it whole. Never blocks on a pipe or a
+// device, and never opens one.
 ReadResult readBounded(const std::string& path, std::size_t maxBytes);
 
-struct WriteResult {
-    bool ok{false};
-    int error{0};
+enum class WriteStatus {
+    Written,
+    Refused, // nothing was changed
+    Damaged, // an in-place write failed half-way and the old bytes could not be put back
 };
 
-// Writes the bytes to a temporary file beside the path, flushes it to the disk and renames it
-// over the path, so that the path always holds either the old or the new bytes.
-WriteResult replaceAtomically(const std::string& path, const std::string& bytes);
+struct WriteResult {
+    WriteStatus status{WriteStatus::Refused};
+    Error error; // unless Written
+};
+
+// Puts the bytes at the path so that it holds either the old or the new bytes at every moment.
+// A link at the path is followed: the file it leads to is replaced, in its own folder. A
+// read-only file is refused, as is anything that is not an ordinary file.
+WriteResult replaceFile(const std::string& path, const std::string& bytes);
+
+// The name of a save's temporary file beside a file named target: hidden, with a marker no
+// person would choose and a fixed ending, so that a later save can tell its own abandoned
+// temporaries from anybody's files. unique is shown as twelve hexadecimal digits.
+std::string temporaryName(std::string_view target, std::uint64_t unique);
+bool isTemporaryName(std::string_view name, std::string_view target);
 
 } // namespace settings::file_access

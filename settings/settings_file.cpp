@@ -3,7 +3,6 @@
 #include "settings/date_literal.h"
 #include "settings/file_access.h"
 
-#include <cerrno>
 #include <vector>
 
 namespace settings {
@@ -14,31 +13,95 @@ namespace {
 constexpr std::int64_t maximumCarriedDays =
     core::durationSeconds(255, 255, 255) / core::DateTime::secondsPerDay; // 10
 
-std::string quoted(const std::string& path) {
-    return "„" + path + "“";
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+// The length of the valid UTF-8 sequence at the start of text, or 0. Overlong forms, UTF-16
+// surrogates and code points above U+10FFFF are not valid.
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the range the second byte must lie in
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t at = 2; at < length; ++at) {
+        if (byte(at) < 0x80 || byte(at) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
 }
 
-std::string describeError(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "Keine Berechtigung.";
-    case ENOENT:
-        return "Der Ordner ist nicht vorhanden.";
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return "Auf dem Datenträger ist kein Platz mehr.";
-    case EROFS:
-        return "Der Datenträger ist schreibgeschützt.";
-    case EISDIR:
-        return "An ihrer Stelle steht ein Ordner.";
-    case EIO:
-        return "Ein Ein-/Ausgabefehler ist aufgetreten.";
-    default:
-        return "Systemfehler " + std::to_string(error) + ".";
+// The path as a message can show it. A folder name need not be text: every byte that is not
+// part of valid UTF-8, and every control character, is shown as the replacement character, so
+// that the message stays readable. The path used for the file itself keeps its bytes.
+std::string displayable(std::string_view path) {
+    std::string shown;
+    while (!path.empty()) {
+        const std::size_t length = utf8SequenceLength(path);
+        const bool control =
+            length == 1 && (static_cast<unsigned char>(path[0]) < 0x20 || path[0] == 0x7F);
+        if (length == 0 || control) {
+            shown += replacementCharacter;
+            path.remove_prefix(1);
+        } else {
+            shown += path.substr(0, length);
+            path.remove_prefix(length);
+        }
     }
+    return shown;
+}
+
+constexpr std::string_view unknownFolder =
+    "Der Ordner, in dem das Programm liegt, lässt sich nicht ermitteln.";
+
+std::string quoted(const std::string& path) {
+    return "„" + displayable(path) + "“";
+}
+
+std::string describe(const file_access::Error& error) {
+    using file_access::Failure;
+    switch (error.failure) {
+    case Failure::NoPermission:
+        return "Keine Berechtigung.";
+    case Failure::FolderMissing:
+        return "Der Ordner ist nicht vorhanden.";
+    case Failure::DiskFull:
+        return "Auf dem Datenträger ist kein Platz mehr.";
+    case Failure::WriteProtectedMedium:
+        return "Der Datenträger ist schreibgeschützt.";
+    case Failure::InUse:
+        return "Sie wird gerade von einem anderen Programm verwendet.";
+    case Failure::FolderInPlace:
+        return "An ihrer Stelle steht ein Ordner, keine gewöhnliche Datei.";
+    case Failure::NotOrdinaryFile:
+        return "An ihrer Stelle steht keine gewöhnliche Datei.";
+    case Failure::ReadOnlyFile:
+        return "Sie ist schreibgeschützt.";
+    case Failure::InputOutput:
+        return "Ein Ein-/Ausgabefehler ist aufgetreten.";
+    case Failure::Other:
+        break;
+    }
+    return "Systemfehler " + std::to_string(error.systemError) + ".";
 }
 
 // Splits the content into its first items: an item ends at CR LF, LF, CR or a comma.
@@ -69,9 +132,14 @@ ParseResult problem(std::string sentence) {
 
 } // namespace
 
-std::string settingsPath(std::string_view programDirectory, char separator) {
-    std::string path(programDirectory);
-    if (path.empty() || path.back() != separator) {
+std::string settingsPath(const std::optional<std::string>& programDirectory, char separator) {
+    // An empty directory is as unknown as a missing one: the settings must never end up at
+    // the root of the file system instead.
+    if (!programDirectory || programDirectory->empty()) {
+        return {};
+    }
+    std::string path(*programDirectory);
+    if (path.back() != separator) {
         path += separator;
     }
     path += settingsFileName;
@@ -89,6 +157,10 @@ std::optional<std::string> settingsFileContent(const core::Target& target) {
 }
 
 ParseResult parseSettingsFileContent(std::string_view content) {
+    // Editors on Windows often begin a UTF-8 file with a byte order mark.
+    if (content.substr(0, byteOrderMark.size()) == byteOrderMark) {
+        content.remove_prefix(byteOrderMark.size());
+    }
     const auto items = leadingItems(content, 2);
     if (items.empty()) {
         return problem("Sie ist leer.");
@@ -101,10 +173,13 @@ ParseResult parseSettingsFileContent(std::string_view content) {
         return problem("Die zweite Zeile mit der Uhrzeit fehlt.");
     }
     const auto time = parseDateLiteral(items[1]);
-    const std::int64_t carriedDays = time ? time->dayNumber() : -1;
-    if (!time || carriedDays < 0 || carriedDays > maximumCarriedDays) {
+    if (!time) {
         return problem("Die zweite Zeile ist keine Uhrzeit der Form #hh:mm:ss#.");
     }
+    // Only days that the time fields themselves can carry are a carry; any other date on the
+    // second line is not part of the target, since the file takes its time of day alone.
+    const std::int64_t days = time->dayNumber();
+    const std::int64_t carriedDays = days >= 0 && days <= maximumCarriedDays ? days : 0;
 
     const core::DateTime targetDate = date->startOfDay().addDays(carriedDays);
     core::Target target{targetDate.year(),
@@ -120,10 +195,16 @@ ParseResult parseSettingsFileContent(std::string_view content) {
 }
 
 LoadResult loadTarget(const std::string& path) {
-    using file_access::EntryKind;
     using file_access::ReadStatus;
 
     LoadResult result;
+    if (path.empty()) {
+        result.status = LoadStatus::Unusable;
+        result.reason = std::string(unknownFolder) +
+                        " Darum gilt das voreingestellte Ziel, und ein neues Ziel kann nicht "
+                        "gespeichert werden.";
+        return result;
+    }
     const auto unusable = [&](const std::string& sentence) {
         result.status = LoadStatus::Unusable;
         result.target = core::defaultTarget;
@@ -134,27 +215,17 @@ LoadResult loadTarget(const std::string& path) {
         return result;
     };
 
-    switch (file_access::entryKind(path)) {
-    case EntryKind::Missing:
-    case EntryKind::Hidden:
-        return result;
-    case EntryKind::Other:
-        return unusable("An ihrer Stelle steht keine gewöhnliche Datei.");
-    case EntryKind::OrdinaryFile:
-        break;
-    }
-
     const auto read = file_access::readBounded(path, maximumFileSize);
     switch (read.status) {
     case ReadStatus::Ok:
         break;
+    case ReadStatus::Absent:
+        return result;
     case ReadStatus::TooLarge:
         return unusable("Sie ist mit mehr als " + std::to_string(maximumFileSize) +
                         " Bytes zu groß.");
-    case ReadStatus::NotOrdinary:
-        return unusable("An ihrer Stelle steht keine gewöhnliche Datei.");
     case ReadStatus::Failed:
-        return unusable(describeError(read.error));
+        return unusable(describe(read.error));
     }
 
     auto parsed = parseSettingsFileContent(read.content);
@@ -167,22 +238,31 @@ LoadResult loadTarget(const std::string& path) {
 }
 
 SaveResult saveTarget(const std::string& path, const core::Target& target) {
-    const auto failed = [&path](const std::string& sentence) {
+    if (path.empty()) {
+        return {SaveStatus::Failed,
+                "Das Ziel kann nicht gespeichert werden. " + std::string(unknownFolder)};
+    }
+    const auto failed = [&path](const std::string& sentence, const char* consequence) {
         return SaveResult{SaveStatus::Failed, "Die Einstellungsdatei " + quoted(path) +
-                                                  " konnte nicht gespeichert werden. " + sentence};
+                                                  " konnte nicht gespeichert werden. " + sentence +
+                                                  "\r\n" + consequence};
     };
+    constexpr const char* kept = "Die bisherige Datei bleibt unverändert.";
     const auto content = settingsFileContent(target);
     if (!content) {
-        return failed("Das Ziel liegt außerhalb der Jahre 100 bis 9999.");
+        return failed("Das Ziel liegt außerhalb der Jahre 100 bis 9999.", kept);
     }
-    if (file_access::entryKind(path) == file_access::EntryKind::Other) {
-        return failed("An ihrer Stelle steht keine gewöhnliche Datei.");
+    const auto written = file_access::replaceFile(path, *content);
+    switch (written.status) {
+    case file_access::WriteStatus::Written:
+        return {SaveStatus::Saved, {}};
+    case file_access::WriteStatus::Refused:
+        return failed(describe(written.error), kept);
+    case file_access::WriteStatus::Damaged:
+        break;
     }
-    const auto written = file_access::replaceAtomically(path, *content);
-    if (!written.ok) {
-        return failed(describeError(written.error));
-    }
-    return {SaveStatus::Saved, {}};
+    return failed(describe(written.error),
+                  "Die Datei konnte dabei nicht vollständig geschrieben werden.");
 }
 
 } // namespace settings

@@ -14,8 +14,10 @@ inline constexpr std::string_view settingsFileName = "Harrwerk.INI";
 inline constexpr std::size_t maximumFileSize = 4096;
 
 // The settings file beside the program: the directory, the separator unless the directory
-// already ends with one (a drive or file system root), and the file name.
-std::string settingsPath(std::string_view programDirectory, char separator);
+// already ends with one (a drive or file system root), and the file name. The directory's bytes
+// are kept as they are, whether or not they are valid UTF-8. Empty when the program's folder is
+// unknown: then there is no settings file, and loading and saving say so.
+std::string settingsPath(const std::optional<std::string>& programDirectory, char separator);
 
 // The file's content as the writer produces it: the date literal of the target date and the
 // literal of the time fields' sum counted from the zero date, each line ended by CR LF.
@@ -27,9 +29,11 @@ struct ParseResult {
     std::string problem; // a German sentence when there is no target
 };
 
-// Reads the two items of the file: each ends at a line end or a comma. A time that carried
-// into a date part on the second line moves the target date by those days, so the target is
-// the same instant that was saved.
+// Reads the two items of the file: each ends at a line end or a comma; a UTF-8 byte order mark
+// before the first is skipped. The second item gives the time of day. When its date part lies
+// within the days the time fields can carry (a time saved with an hour above 23), the target
+// date moves by those days, so the target is the same instant that was saved; any other date
+// on that line is dropped.
 ParseResult parseSettingsFileContent(std::string_view content);
 
 enum class LoadStatus { Loaded, Absent, Unusable };
@@ -41,16 +45,21 @@ struct LoadResult {
 };
 
 // Loads the target, or the defaults when the file is absent or cannot be used. Never writes.
+// An empty path (the program's folder is unknown) is unusable.
 LoadResult loadTarget(const std::string& path);
 
 enum class SaveStatus { Saved, Failed };
 
 struct SaveResult {
     SaveStatus status{SaveStatus::Failed};
-    std::string reason; // German, naming the file, when the save failed
+    // German, when the save failed: what failed, why, and what became of the old file.
+    std::string reason;
 };
 
-// Replaces the file as a whole; after a failure the old file is left as it was.
+// Replaces the file as a whole, following a link to the file it leads to. A read-only file is
+// kept and the save refused. After a failure the old file is as it was; the one exception, a
+// write in place that failed half-way and could not be undone, says so in the reason. An empty
+// path (the program's folder is unknown) is refused.
 SaveResult saveTarget(const std::string& path, const core::Target& target);
 
 } // namespace settings

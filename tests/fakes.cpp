@@ -23,7 +23,7 @@ void FakeMessageBox::warn(const std::string& text, const std::string& title) {
     shown.push_back({text, title, false});
 }
 
-TestToolkit::TestToolkit(std::string programDirectory)
+TestToolkit::TestToolkit(std::optional<std::string> programDirectory)
     : m_programDirectory(std::move(programDirectory)) {
     m_qt.setTwipsPerPixelX(15);
 }

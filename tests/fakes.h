@@ -43,7 +43,7 @@ public:
 // regional settings, and which records a request to end the program.
 class TestToolkit final : public platform::Toolkit {
 public:
-    explicit TestToolkit(std::string programDirectory);
+    explicit TestToolkit(std::optional<std::string> programDirectory);
 
     std::unique_ptr<platform::Window> createWindow(const platform::WindowDesign& design) override {
         return m_qt.createWindow(design);
@@ -55,7 +55,11 @@ public:
     void defer(std::function<void()> task) override { m_qt.defer(std::move(task)); }
     double twipsPerPixelX() const override { return m_qt.twipsPerPixelX(); }
     core::RegionalSettings regionalSettings() const override;
-    std::string programDirectory() const override { return m_programDirectory; }
+    std::optional<std::string> programDirectory() const override { return m_programDirectory; }
+    // Nothing: the system could not tell the program's folder.
+    void setProgramDirectory(std::optional<std::string> folder) {
+        m_programDirectory = std::move(folder);
+    }
     char directorySeparator() const override { return '/'; }
     void quit(int status) override;
 
@@ -63,5 +67,5 @@ public:
 
 private:
     platform::qt::QtToolkit m_qt;
-    std::string m_programDirectory;
+    std::optional<std::string> m_programDirectory;
 };

@@ -155,8 +155,7 @@ void frmEinstellen::cmdOk_Click() {
 
     const settings::SaveResult saved = settings::saveTarget(m_main.Datei, chosen);
     if (saved.status == settings::SaveStatus::Failed) {
-        m_services.messageBox.warn(saved.reason + "\r\nDas neue Ziel gilt bis zum Programmende; "
-                                                  "die bisherige Datei bleibt unverändert.",
+        m_services.messageBox.warn(saved.reason + "\r\nDas neue Ziel gilt bis zum Programmende.",
                                    "Einstellungen");
     }
     m_main.Show();

@@ -5,32 +5,6 @@
 
 namespace platform::qt {
 
-namespace {
-
-// The separator between hours and minutes in the locale's short time format ("HH:mm" gives
-// ":", "H.mm" gives "."); quoted text in the pattern is taken without its quotes.
-std::string timeSeparatorOf(const QLocale& locale) {
-    const QString pattern = locale.timeFormat(QLocale::ShortFormat);
-    const qsizetype hour = pattern.indexOf(QLatin1Char('H'), 0, Qt::CaseInsensitive);
-    if (hour < 0) {
-        return ":";
-    }
-    qsizetype at = hour;
-    while (at < pattern.size() && pattern[at].toLower() == QLatin1Char('h')) {
-        ++at;
-    }
-    QString separator;
-    while (at < pattern.size() && pattern[at] != QLatin1Char('m')) {
-        if (pattern[at] != QLatin1Char('\'')) {
-            separator += pattern[at];
-        }
-        ++at;
-    }
-    return separator.isEmpty() ? std::string(":") : separator.toStdString();
-}
-
-} // namespace
-
 core::RegionalSettings regionalSettingsFrom(const QLocale& locale) {
     core::RegionalSettings settings;
     for (int day = 0; day < 7; ++day) {
@@ -49,7 +23,8 @@ core::RegionalSettings regionalSettingsFrom(const QLocale& locale) {
     }
     settings.longDatePattern = locale.dateFormat(QLocale::LongFormat).toStdString();
     settings.groupSeparator = locale.groupSeparator().toStdString();
-    settings.timeSeparator = timeSeparatorOf(locale);
+    settings.timeSeparator =
+        core::timeSeparatorOf(locale.timeFormat(QLocale::ShortFormat).toStdString());
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_toolkit.h"
 
 #include "platform/qt/calendar_pool.h"
+#include "platform/qt/program_folder.h"
 #include "platform/qt/qt_regional_settings.h"
 #include "platform/qt/qt_window.h"
 
@@ -73,8 +74,8 @@ core::RegionalSettings QtToolkit::regionalSettings() const {
     return regionalSettingsFrom(QLocale::system());
 }
 
-std::string QtToolkit::programDirectory() const {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+std::optional<std::string> QtToolkit::programDirectory() const {
+    return programFolder();
 }
 
 char QtToolkit::directorySeparator() const {

@@ -19,7 +19,7 @@ public:
     void defer(std::function<void()> task) override;
     double twipsPerPixelX() const override;
     core::RegionalSettings regionalSettings() const override;
-    std::string programDirectory() const override;
+    std::optional<std::string> programDirectory() const override;
     char directorySeparator() const override;
     void quit(int status) override;
 

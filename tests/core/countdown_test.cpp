@@ -1,8 +1,6 @@
 #include "caption_lines.h"
 #include "core/countdown.h"
-#include "platform/qt/qt_regional_settings.h"
-
-#include <QLocale>
+#include "regional.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +13,12 @@ using core::Target;
 namespace {
 
 const core::RegionalSettings& german() {
-    static const auto settings =
-        platform::qt::regionalSettingsFrom(QLocale(QLocale::German, QLocale::Germany));
+    static const auto settings = regionalSettingsOf("de-DE");
     return settings;
 }
 
 const core::RegionalSettings& english() {
-    static const auto settings =
-        platform::qt::regionalSettingsFrom(QLocale(QLocale::English, QLocale::UnitedStates));
+    static const auto settings = regionalSettingsOf("en-US");
     return settings;
 }
 

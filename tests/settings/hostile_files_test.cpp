@@ -1,4 +1,5 @@
 // Settings files that misbehave, and saves that are killed half-way.
+#include "posix_helpers.h"
 #include "settings/file_access.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
@@ -27,21 +28,6 @@ const std::string newBytes = "#2027-12-24#\r\n#1899-12-31 01:30:00#\r\n";
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// Runs the check in a child process as an ordinary user, since file permissions do not hold
-// for root, who runs the tests in CI. Returns whether the check passed.
-bool asOrdinaryUser(const std::function<bool()>& check) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            _exit(2);
-        }
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::size_t temporaryFiles(const TempFolder& folder) {
@@ -96,11 +82,12 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
     }
 }
 
-TEST(HostileFiles, APipeSlippedInAfterTheTestIsNotWaitedFor) {
+TEST(HostileFiles, APipeIsNeitherOpenedNorWaitedFor) {
     TempFolder folder;
     ASSERT_EQ(mkfifo(folder.file("Harrwerk.INI").c_str(), 0644), 0);
     const auto read = settings::file_access::readBounded(folder.file("Harrwerk.INI"), 4096);
-    EXPECT_EQ(read.status, settings::file_access::ReadStatus::NotOrdinary);
+    EXPECT_EQ(read.status, settings::file_access::ReadStatus::Failed);
+    EXPECT_EQ(read.error.failure, settings::file_access::Failure::NotOrdinaryFile);
 }
 
 TEST(HostileFiles, AnUnreadableFileIsReportedAndKept) {

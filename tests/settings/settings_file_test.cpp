@@ -1,3 +1,4 @@
+#include "settings/file_access.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
@@ -16,6 +17,36 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// Whether the text is UTF-8 that any toolkit shows as it is: the lead byte's length, valid
+// continuation bytes, no surrogates, nothing overlong or beyond U+10FFFF.
+bool isValidUtf8(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t length = byte < 0x80       ? 1
+                                   : byte >> 5 == 6  ? 2
+                                   : byte >> 4 == 14 ? 3
+                                   : byte >> 3 == 30 ? 4
+                                                     : 0;
+        if (length == 0 || at + length > text.size()) {
+            return false;
+        }
+        std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
+        for (std::size_t next = 1; next < length; ++next) {
+            const auto continuation = static_cast<unsigned char>(text[at + next]);
+            if (continuation >> 6 != 2) {
+                return false;
+            }
+            code = code << 6 | (continuation & 0x3F);
+        }
+        const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(SettingsPath, OneSeparatorBetweenFolderAndName) {
@@ -24,6 +55,15 @@ TEST(SettingsPath, OneSeparatorBetweenFolderAndName) {
     EXPECT_EQ(settings::settingsPath("D:\\", '\\'), "D:\\Harrwerk.INI");
     EXPECT_EQ(settings::settingsPath("/opt/harrwerk", '/'), "/opt/harrwerk/Harrwerk.INI");
     EXPECT_EQ(settings::settingsPath("/", '/'), "/Harrwerk.INI");
+    // A folder name need not be text; its bytes are kept.
+    EXPECT_EQ(settings::settingsPath("/opt/Gr\xFC\xDF"
+                                     "e",
+                                     '/'),
+              "/opt/Gr\xFC\xDF"
+              "e/Harrwerk.INI");
+    // An unknown folder gives no path at all, never the root of the file system.
+    EXPECT_EQ(settings::settingsPath(std::nullopt, '/'), "");
+    EXPECT_EQ(settings::settingsPath("", '/'), "");
 }
 
 TEST(SettingsFile, ExactBytesAndReadingBack) {
@@ -66,6 +106,20 @@ TEST(SettingsFile, ReadsTheTolerableVariants) {
         {"  #2006-07-14#  \r\n\t#11:00:00# \r\n", {2006, 7, 14, 11, 0, 0}},
         {"#2006-07-14 09:30:00#\r\n#11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
         {"#2006-07-14#\r\n#11:00:00#\r\nanything after the two lines\r\n", {2006, 7, 14, 11, 0, 0}},
+        // A byte order mark, as editors on Windows write it.
+        {"\xEF\xBB\xBF#2006-07-14#\r\n#11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"\xEF\xBB\xBF#2006-07-14#,#1899-12-31 01:00:00#", {2006, 7, 15, 1, 0, 0}},
+        // The second line gives the time of day; a date there is a carry only within the ten
+        // days the time fields can carry, and is dropped otherwise.
+        {"#2006-07-14#\r\n#2006-07-14 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#2026-01-01 09:15:30#\r\n", {2006, 7, 14, 9, 15, 30}},
+        {"#2006-07-14#\r\n#1899-12-29 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#0100-01-01 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#1899-12-30 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#1900-01-09 11:00:00#\r\n", {2006, 7, 24, 11, 0, 0}},
+        {"#2006-07-14#\r\n#1900-01-10 11:00:00#\r\n", {2006, 7, 14, 11, 0, 0}},
+        {"#2006-07-14#\r\n#2006-07-14#\r\n", {2006, 7, 14, 0, 0, 0}},
+        {"#9999-12-31#\r\n#2006-07-14 23:59:59#\r\n", {9999, 12, 31, 23, 59, 59}},
     };
     for (const auto& [content, expected] : cases) {
         const auto parsed = settings::parseSettingsFileContent(content);
@@ -91,11 +145,14 @@ TEST(SettingsFile, BadFilesGiveTheDefaultsAndAReasonAndStayUntouched) {
         {"hello\r\nworld\r\n", "erste Zeile"},
         {"#2006-02-30#\r\n#11:00:00#\r\n", "erste Zeile"},
         {"#2006-07-14#\r\n#25:00:00#\r\n", "zweite Zeile"},
-        {"#2006-07-14#\r\n#2006-07-14 11:00:00#\r\n", "zweite Zeile"},
+        {"#2006-07-14#\r\n#2006-07-14 25:00:00#\r\n", "zweite Zeile"},
         {"#9999-12-31#\r\n#1899-12-31 01:00:00#\r\n", "9999"},
         {std::string("\x00\x01\xff\xfe\r\n\x80", 7), "erste Zeile"},
         {std::string(5000, '#'), "zu gro"},
         {"\r\n#2006-07-14#\r\n#11:00:00#\r\n", "erste Zeile"},
+        // Only one byte order mark, and only at the start.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF#2006-07-14#\r\n#11:00:00#\r\n", "erste Zeile"},
+        {"#2006-07-14#\r\n\xEF\xBB\xBF#11:00:00#\r\n", "zweite Zeile"},
     };
     for (const auto& [content, problem] : cases) {
         TempFolder folder;
@@ -153,4 +210,83 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(SettingsFile, AnUnknownProgramFolderGivesTheDefaultsAndNoSave) {
+    const auto loaded = settings::loadTarget("");
+    EXPECT_EQ(loaded.status, LoadStatus::Unusable);
+    EXPECT_EQ(loaded.target, core::defaultTarget);
+    EXPECT_TRUE(contains(loaded.reason, "Ordner, in dem das Programm liegt")) << loaded.reason;
+
+    const auto saved = settings::saveTarget("", {2027, 1, 1, 0, 0, 0});
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_TRUE(contains(saved.reason, "Ordner, in dem das Programm liegt")) << saved.reason;
+}
+
+TEST(SettingsFile, ReasonsStayReadableWhenTheFolderNameIsNotText) {
+    TempFolder folder;
+    // Latin-1 "Grüße", a line break and a byte that is never UTF-8.
+    const std::string path = folder.file("Gr\xFC\xDF"
+                                         "e\n\xFF") +
+                             "/Harrwerk.INI";
+    const auto saved = settings::saveTarget(path, {2027, 1, 1, 0, 0, 0});
+    ASSERT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_TRUE(isValidUtf8(saved.reason)) << saved.reason;
+    EXPECT_TRUE(contains(saved.reason, "Gr\uFFFD\uFFFDe\uFFFD\uFFFD")) << saved.reason;
+    EXPECT_TRUE(contains(saved.reason, "nicht vorhanden")) << saved.reason;
+}
+
+TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporaries) {
+    namespace fa = settings::file_access;
+    const std::string temporaryLookAlike = fa::temporaryName("Harrwerk.INI", 0x0123456789ab);
+    ASSERT_TRUE(fa::isTemporaryName(temporaryLookAlike, "Harrwerk.INI"));
+    // Files a person or another program may keep beside the settings, some of them named
+    // exactly like a save's temporary file but holding what no save writes.
+    const std::pair<std::string, std::string> others[] = {
+        {"Harrwerk.INI.backup", "#2001-01-01#\r\n#01:00:00#\r\n"},
+        {"Harrwerk.INI.orig01", "#2002-02-02#\r\n#02:00:00#\r\n"},
+        {"Harrwerk.INI.abcdef", ""},
+        {"Harrwerk.INI.tmp", "#2003-03-03#\r\n"},
+        {".Harrwerk.INI.swp", "x"},
+        {"harrwerk.ini.0123456789ab", "#"},
+        {"Notizen.txt", "Geburtstag\r\n"},
+        {temporaryLookAlike, "Einkaufsliste"},
+        {fa::temporaryName("Harrwerk.INI", 0xffffffffffff), std::string(5000, '1')},
+        {fa::temporaryName("Andere.INI", 7), "#2004-04-04#\r\n"},
+    };
+    TempFolder folder;
+    for (const auto& [name, content] : others) {
+        folder.write(name, content);
+    }
+    const std::string path = folder.file("Harrwerk.INI");
+    for (int save = 0; save < 100; ++save) {
+        ASSERT_EQ(
+            settings::saveTarget(path, {2027, 1, 1, static_cast<std::uint8_t>(save), 0, 0}).status,
+            SaveStatus::Saved);
+    }
+    for (const auto& [name, content] : others) {
+        EXPECT_EQ(folder.read(name), content) << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              std::ssize(others) + 1);
+}
+
+TEST(SettingsFile, TemporaryNamesAreHiddenAndMarked) {
+    namespace fa = settings::file_access;
+    EXPECT_EQ(fa::temporaryName("Harrwerk.INI", 0xab), ".Harrwerk.INI~0000000000ab.harrwerk-tmp");
+    const std::pair<std::string, bool> names[] = {
+        {".Harrwerk.INI~0123456789ab.harrwerk-tmp", true},
+        {"Harrwerk.INI~0123456789ab.harrwerk-tmp", false},
+        {".Harrwerk.INI~0123456789AB.harrwerk-tmp", false},
+        {".Harrwerk.INI~0123456789a.harrwerk-tmp", false},
+        {".Harrwerk.INI~0123456789abc.harrwerk-tmp", false},
+        {".Harrwerk.INI~0123456789ab.harrwerk-tmp.old", false},
+        {".Harrwerk.INI~0123456789ab", false},
+        {".Andere.INI~0123456789ab.harrwerk-tmp", false},
+        {"Harrwerk.INI.abcdef", false},
+    };
+    for (const auto& [name, temporary] : names) {
+        EXPECT_EQ(fa::isTemporaryName(name, "Harrwerk.INI"), temporary) << name;
+    }
 }

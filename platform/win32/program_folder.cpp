@@ -1,0 +1,44 @@
+#include "platform/win32/program_folder.h"
+
+#include "core/utf16.h"
+
+#include <windows.h>
+
+namespace platform::win32 {
+
+std::optional<std::string> folderOfModulePath(std::u16string_view path) {
+    const std::size_t separator = path.find_last_of(u"\\/");
+    if (separator == std::u16string_view::npos || separator == 0) {
+        return std::nullopt;
+    }
+    std::u16string_view folder = path.substr(0, separator);
+    // "D:" alone would mean the current folder of drive D, not its root.
+    if (folder.size() == 2 && folder[1] == u':') {
+        folder = path.substr(0, separator + 1);
+    }
+    return core::toUtf8(folder);
+}
+
+std::optional<std::string> programFolder(std::size_t firstBufferLength) {
+    // The function says nothing about the length it needs: a full buffer may hold a path cut
+    // short, so grow until it fits (paths reach 32 767 characters).
+    std::wstring path(firstBufferLength > 0 ? firstBufferLength : 1, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        if (path.size() > 65536) {
+            return std::nullopt;
+        }
+        path.resize(path.size() * 2);
+    }
+    return folderOfModulePath(std::u16string(path.begin(), path.end()));
+}
+
+} // namespace platform::win32

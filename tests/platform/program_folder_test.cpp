@@ -1,0 +1,50 @@
+#include "platform/qt/program_folder.h"
+#include "temp_folder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+using platform::qt::folderOfLinkTarget;
+
+TEST(ProgramFolder, IsTheExactBytesOfTheLinkTargetsFolder) {
+    const std::string longFolder = "/" + std::string(3000, 'l') + "/" + std::string(1000, 'm');
+    struct Case {
+        const char* what;
+        std::string target;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"a plain folder", "/opt/harrwerk/bin/harrwerk", "/opt/harrwerk/bin"},
+        {"a Latin-1 folder name",
+         "/home/j\xFC"
+         "rgen/Gr\xFC\xDF"
+         "e/harrwerk",
+         "/home/j\xFC"
+         "rgen/Gr\xFC\xDF"
+         "e"},
+        {"bytes that are never UTF-8", "/tmp/\xFF\xFE/harrwerk", "/tmp/\xFF\xFE"},
+        {"a folder longer than any fixed buffer", longFolder + "/harrwerk", longFolder},
+        {"a program file replaced while it runs", "/opt/harrwerk (deleted)/harrwerk (deleted)",
+         "/opt/harrwerk (deleted)"},
+        {"the root", "/harrwerk", "/"},
+        {"a relative target", "bin/harrwerk", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::filesystem::create_symlink(c.target, folder.file("exe"));
+        EXPECT_EQ(folderOfLinkTarget(folder.file("exe").c_str()), c.folder) << c.what;
+    }
+    TempFolder folder;
+    EXPECT_EQ(folderOfLinkTarget(folder.file("missing").c_str()), std::nullopt);
+}
+
+TEST(ProgramFolder, IsWhereThisProgramIs) {
+    const auto folder = platform::qt::programFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(*folder, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+}

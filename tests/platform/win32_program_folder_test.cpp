@@ -1,0 +1,94 @@
+#include "core/utf16.h"
+#include "platform/win32/program_folder.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include <windows.h>
+
+using platform::win32::folderOfModulePath;
+
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+    const std::u16string text = core::toUtf16(utf8);
+    return {text.begin(), text.end()};
+}
+
+// Started as a copy in another folder, this program writes down the folder it finds itself
+// in, and ends.
+const bool folderWasReported = [] {
+    wchar_t report[32768];
+    const DWORD length = GetEnvironmentVariableW(L"HARRWERK_TEST_REPORT", report, 32768);
+    if (length == 0 || length >= 32768) {
+        return false;
+    }
+    const auto folder = platform::win32::programFolder();
+    TempFolder::writeFile(core::toUtf8(std::u16string(report, report + length)),
+                          folder ? "folder:" + *folder : "nothing");
+    ExitProcess(0);
+}();
+
+// Runs a copy of this program from the folder and returns what it reported.
+std::string folderSeenFrom(const std::string& folder, const std::string& report) {
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    const std::wstring copy = wide(folder) + L"\\harrwerk.exe";
+    if (!CopyFileW(self.c_str(), (L"\\\\?\\" + copy).c_str(), FALSE)) {
+        return "copy failed";
+    }
+    SetEnvironmentVariableW(L"HARRWERK_TEST_REPORT", wide(report).c_str());
+    std::wstring command = L"\"" + copy + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &process) != 0;
+    SetEnvironmentVariableW(L"HARRWERK_TEST_REPORT", nullptr);
+    if (!started) {
+        return "start failed";
+    }
+    WaitForSingleObject(process.hProcess, 60'000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return TempFolder::readFile(report);
+}
+
+} // namespace
+
+TEST(Win32ProgramFolder, IsTheModulePathWithoutItsFileName) {
+    const std::pair<std::u16string, std::optional<std::string>> cases[] = {
+        {u"C:\\Programme\\Countdown\\harrwerk.exe", "C:\\Programme\\Countdown"},
+        {u"D:\\harrwerk.exe", "D:\\"},
+        {u"C:\\\u00DCbungen\\J\u00FCrgen\\harrwerk.exe", "C:\\\u00DCbungen\\J\u00FCrgen"},
+        {u"\\\\?\\C:\\Lang\\harrwerk.exe", "\\\\?\\C:\\Lang"},
+        {u"\\\\server\\share\\harrwerk.exe", "\\\\server\\share"},
+        {std::u16string{u'C', u':', u'\\', char16_t{0xD800}, u'\\', u'h'}, "C:\\\xED\xA0\x80"},
+        {u"harrwerk.exe", std::nullopt},
+    };
+    for (const auto& [path, folder] : cases) {
+        EXPECT_EQ(folderOfModulePath(path), folder) << core::toUtf8(path);
+    }
+}
+
+TEST(Win32ProgramFolder, IsWhereTheProgramRunsFromHoweverItIsNamed) {
+    TempFolder temp;
+    const std::string nonAscii = temp.file("Übungen") + "\\Jürgen";
+    std::filesystem::create_directories(TempFolder::fromUtf8(nonAscii));
+    const std::string seen = folderSeenFrom(nonAscii, temp.file("bericht.txt"));
+    // The system may name the folder in the extended form.
+    EXPECT_TRUE(seen == "folder:" + nonAscii || seen == "folder:\\\\?\\" + nonAscii) << seen;
+}
+
+TEST(Win32ProgramFolder, GrowsItsBufferUntilTheWholePathFits) {
+    // Wine cannot start a program from a path longer than 260 characters, so a buffer far too
+    // small for this program's own path stands in for a long path.
+    const auto folder = platform::win32::programFolder();
+    ASSERT_TRUE(folder.has_value());
+    for (const std::size_t first : {std::size_t{1}, std::size_t{8}, folder->size()}) {
+        EXPECT_EQ(platform::win32::programFolder(first), folder) << first;
+    }
+}

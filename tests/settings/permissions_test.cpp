@@ -1,0 +1,382 @@
+// Saves where the permissions, links and folder names of a POSIX system decide what happens.
+#include "posix_helpers.h"
+#include "settings/file_access.h"
+#include "settings/settings_file.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+using settings::LoadStatus;
+using settings::SaveStatus;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr core::Target newTarget{2027, 12, 24, 25, 30, 0};
+const std::string oldBytes = "#2006-07-14#\r\n#11:00:00#\r\n";
+const std::string newBytes = "#2027-12-24#\r\n#1899-12-31 01:30:00#\r\n";
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Every name in the folder that is not one of the given ones.
+std::vector<std::string> strayFiles(const fs::path& folder,
+                                    std::initializer_list<std::string> expected) {
+    std::vector<std::string> stray;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+            stray.push_back(name);
+        }
+    }
+    return stray;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// A temporary folder that an ordinary user may enter, with a program folder inside.
+struct ProgramFolder {
+    ProgramFolder() {
+        chmod(temp.path().c_str(), 0755);
+        fs::create_directory(path);
+    }
+    TempFolder temp;
+    std::string path{temp.file("Programm")};
+    std::string file{path + "/Harrwerk.INI"};
+};
+
+} // namespace
+
+TEST(Permissions, AreHonouredTheRightWayRound) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        std::optional<mode_t> fileMode; // none: no file
+        SaveStatus status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only file is kept", 0777, 0444, SaveStatus::Failed, "schreibgeschützt"},
+        {"a writable file in a read-only folder is written in place", 0555, 0666, SaveStatus::Saved,
+         nullptr},
+        {"a read-only file in a read-only folder is kept", 0555, 0444, SaveStatus::Failed,
+         "schreibgeschützt"},
+        {"no file in a read-only folder", 0555, std::nullopt, SaveStatus::Failed,
+         "Keine Berechtigung"},
+        {"a new file in a writable folder", 0777, std::nullopt, SaveStatus::Saved, nullptr},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder program;
+        if (c.fileMode) {
+            TempFolder::writeFile(program.file, oldBytes);
+            chmod(program.file.c_str(), *c.fileMode);
+        }
+        chmod(program.path.c_str(), c.folderMode);
+        EXPECT_TRUE(asOrdinaryUser([&] {
+            const auto saved = settings::saveTarget(program.file, newTarget);
+            return saved.status == c.status && (!c.reason || contains(saved.reason, c.reason)) &&
+                   (!c.reason || contains(saved.reason, "bleibt unverändert"));
+        })) << c.what;
+        if (c.fileMode) {
+            // Whether kept or written in place, the file keeps its permissions.
+            EXPECT_EQ(modeOf(program.file), *c.fileMode) << c.what;
+        }
+        chmod(program.path.c_str(), 0755);
+        if (c.fileMode) {
+            chmod(program.file.c_str(), 0644);
+        }
+        const std::string expected =
+            c.status == SaveStatus::Saved ? newBytes : (c.fileMode ? oldBytes : "");
+        EXPECT_EQ(TempFolder::readFile(program.file), expected) << c.what;
+        EXPECT_EQ(strayFiles(program.path, {"Harrwerk.INI"}), std::vector<std::string>{}) << c.what;
+    }
+}
+
+TEST(Permissions, AReplacedFileKeepsItsPermissions) {
+    const mode_t modes[] = {0600, 0640, 0664, 0602};
+    for (const mode_t mode : modes) {
+        ProgramFolder program;
+        TempFolder::writeFile(program.file, oldBytes);
+        chmod(program.file.c_str(), mode);
+        ASSERT_EQ(settings::saveTarget(program.file, newTarget).status, SaveStatus::Saved);
+        EXPECT_EQ(modeOf(program.file), mode);
+        EXPECT_EQ(TempFolder::readFile(program.file), newBytes);
+    }
+}
+
+TEST(Permissions, AReadOnlyFileIsKeptEvenForRoot) {
+    ProgramFolder program;
+    TempFolder::writeFile(program.file, oldBytes);
+    chmod(program.file.c_str(), 0444);
+    const auto saved = settings::saveTarget(program.file, newTarget);
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_TRUE(contains(saved.reason, "schreibgeschützt")) << saved.reason;
+    EXPECT_EQ(TempFolder::readFile(program.file), oldBytes);
+    EXPECT_EQ(modeOf(program.file), 0444u);
+}
+
+TEST(Permissions, AnotherUsersFileIsNotReplaced) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a second user: runs as root in CI";
+    }
+    ProgramFolder program;
+    chmod(program.path.c_str(), 0777);
+    TempFolder::writeFile(program.file, oldBytes);
+    chmod(program.file.c_str(), 0644);
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        const auto saved = settings::saveTarget(program.file, newTarget);
+        return saved.status == SaveStatus::Failed && contains(saved.reason, "Keine Berechtigung");
+    }));
+    EXPECT_EQ(TempFolder::readFile(program.file), oldBytes);
+    EXPECT_EQ(strayFiles(program.path, {"Harrwerk.INI"}), std::vector<std::string>{});
+}
+
+TEST(Permissions, AFailedWriteInPlacePutsTheOldBytesBack) {
+    // The limit on file sizes lets the write of the new, longer content fail half-way, while
+    // the old, shorter content still fits.
+    const std::string shortOld = "#2006-07-14#,#11:00:00#";
+    const mode_t folderModes[] = {0555, 0777};
+    for (const mode_t folderMode : folderModes) {
+        ProgramFolder program;
+        TempFolder::writeFile(program.file, shortOld);
+        chmod(program.file.c_str(), 0666);
+        chmod(program.path.c_str(), folderMode);
+        EXPECT_TRUE(asOrdinaryUser([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{30, 30};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const auto saved = settings::saveTarget(program.file, newTarget);
+            return saved.status == SaveStatus::Failed &&
+                   contains(saved.reason, "bleibt unverändert");
+        })) << std::oct
+            << folderMode;
+        chmod(program.path.c_str(), 0755);
+        EXPECT_EQ(TempFolder::readFile(program.file), shortOld) << std::oct << folderMode;
+        EXPECT_EQ(strayFiles(program.path, {"Harrwerk.INI"}), std::vector<std::string>{});
+    }
+}
+
+TEST(Links, ASaveReplacesTheFileTheLinkLeadsTo) {
+    struct Case {
+        const char* what;
+        // Makes the link at "Programm/Harrwerk.INI" and returns the real file it leads to;
+        // the temporary folder holds the folders "Programm" and "Daten".
+        std::function<std::string(const TempFolder&)> make;
+    };
+    const Case cases[] = {
+        {"a link beside it",
+         [](const TempFolder& temp) {
+             TempFolder::writeFile(temp.file("Programm/echt.ini"), oldBytes);
+             fs::create_symlink("echt.ini", temp.file("Programm/Harrwerk.INI"));
+             return temp.file("Programm/echt.ini");
+         }},
+        {"an absolute link into another folder",
+         [](const TempFolder& temp) {
+             TempFolder::writeFile(temp.file("Daten/echt.ini"), oldBytes);
+             fs::create_symlink(temp.file("Daten/echt.ini"), temp.file("Programm/Harrwerk.INI"));
+             return temp.file("Daten/echt.ini");
+         }},
+        {"a chain of relative links, each read from its own folder",
+         [](const TempFolder& temp) {
+             TempFolder::writeFile(temp.file("Daten/echt.ini"), oldBytes);
+             fs::create_symlink("echt.ini", temp.file("Daten/zwischen"));
+             fs::create_symlink("../Daten/zwischen", temp.file("Programm/Harrwerk.INI"));
+             return temp.file("Daten/echt.ini");
+         }},
+        {"a link to a file that does not exist yet",
+         [](const TempFolder& temp) {
+             fs::create_symlink("../Daten/neu.ini", temp.file("Programm/Harrwerk.INI"));
+             return temp.file("Daten/neu.ini");
+         }},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::create_directory(temp.file("Programm"));
+        fs::create_directory(temp.file("Daten"));
+        const std::string real = c.make(temp);
+        const std::string link = temp.file("Programm/Harrwerk.INI");
+        const auto saved = settings::saveTarget(link, newTarget);
+        ASSERT_EQ(saved.status, SaveStatus::Saved) << c.what << ": " << saved.reason;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+        EXPECT_EQ(TempFolder::readFile(real), newBytes) << c.what;
+        EXPECT_EQ(settings::loadTarget(link).target, (core::Target{2027, 12, 25, 1, 30, 0}))
+            << c.what;
+        EXPECT_EQ(strayFiles(temp.file("Programm"), {"Harrwerk.INI", "echt.ini"}),
+                  std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(strayFiles(temp.file("Daten"), {"echt.ini", "zwischen", "neu.ini"}),
+                  std::vector<std::string>{})
+            << c.what;
+    }
+}
+
+TEST(Links, ALinkThatLeadsNowhereUsableIsRefusedAndKept) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"to a read-only file",
+         [](const TempFolder& temp) {
+             TempFolder::writeFile(temp.file("Daten/echt.ini"), oldBytes);
+             chmod(temp.file("Daten/echt.ini").c_str(), 0444);
+             fs::create_symlink("../Daten/echt.ini", temp.file("Programm/Harrwerk.INI"));
+         },
+         "schreibgeschützt"},
+        {"to a folder",
+         [](const TempFolder& temp) {
+             fs::create_symlink("../Daten", temp.file("Programm/Harrwerk.INI"));
+         },
+         "Ordner"},
+        {"to a folder, written with a closing slash",
+         [](const TempFolder& temp) {
+             fs::create_symlink("../Daten/", temp.file("Programm/Harrwerk.INI"));
+         },
+         "Ordner"},
+        {"into a missing folder",
+         [](const TempFolder& temp) {
+             fs::create_symlink("../Fehlt/echt.ini", temp.file("Programm/Harrwerk.INI"));
+         },
+         "nicht vorhanden"},
+        {"to a device",
+         [](const TempFolder& temp) {
+             fs::create_symlink("/dev/null", temp.file("Programm/Harrwerk.INI"));
+         },
+         "keine gewöhnliche Datei"},
+        {"in a circle",
+         [](const TempFolder& temp) {
+             fs::create_symlink("../Daten/b", temp.file("Programm/Harrwerk.INI"));
+             fs::create_symlink("../Programm/Harrwerk.INI", temp.file("Daten/b"));
+         },
+         "Systemfehler"},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::create_directory(temp.file("Programm"));
+        fs::create_directory(temp.file("Daten"));
+        c.make(temp);
+        const std::string link = temp.file("Programm/Harrwerk.INI");
+        const fs::path leadsTo = fs::read_symlink(link);
+        const auto saved = settings::saveTarget(link, newTarget);
+        EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
+        EXPECT_TRUE(contains(saved.reason, c.reason)) << c.what << ": " << saved.reason;
+        EXPECT_EQ(fs::read_symlink(link), leadsTo) << c.what;
+        EXPECT_EQ(strayFiles(temp.file("Programm"), {"Harrwerk.INI"}), std::vector<std::string>{})
+            << c.what;
+    }
+}
+
+TEST(UnusualFolders, NamesThatAreNotTextAndPathsLongerThanTheSystemTakes) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const TempFolder&)> make; // returns the program folder
+    };
+    const Case cases[] = {
+        {"a Latin-1 name",
+         [](const TempFolder& temp) {
+             fs::create_directory(temp.file("Gr\xFC\xDF"
+                                            "e"));
+             return temp.file("Gr\xFC\xDF"
+                              "e");
+         }},
+        {"a name with bytes that are never UTF-8",
+         [](const TempFolder& temp) {
+             fs::create_directory(temp.file("\xFF\xFE\x80"));
+             return temp.file("\xFF\xFE\x80");
+         }},
+        {"a folder whose file path just passes 4096 bytes",
+         [](const TempFolder& temp) { return makeLongFolder(temp.path().string(), 4090); }},
+        {"a folder path of more than 4096 bytes",
+         [](const TempFolder& temp) { return makeLongFolder(temp.path().string(), 9000); }},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        const std::string folder = c.make(temp);
+        const std::string path = settings::settingsPath(folder, '/');
+        const auto saved = settings::saveTarget(path, newTarget);
+        ASSERT_EQ(saved.status, SaveStatus::Saved) << c.what << ": " << saved.reason;
+        EXPECT_EQ(readAnyLength(path), newBytes) << c.what;
+        // Saved again over the first file, and read back.
+        ASSERT_EQ(settings::saveTarget(path, {2030, 1, 2, 3, 4, 5}).status, SaveStatus::Saved);
+        const auto loaded = settings::loadTarget(path);
+        EXPECT_EQ(loaded.status, LoadStatus::Loaded) << c.what << ": " << loaded.reason;
+        EXPECT_EQ(loaded.target, (core::Target{2030, 1, 2, 3, 4, 5})) << c.what;
+    }
+}
+
+TEST(Temporaries, OneThatASaveIsStillWritingIsKeptAndAnAbandonedOneRemoved) {
+    TempFolder folder;
+    const std::string path = folder.file("Harrwerk.INI");
+    const std::string writing = settings::file_access::temporaryName("Harrwerk.INI", 1);
+    const std::string abandoned = settings::file_access::temporaryName("Harrwerk.INI", 2);
+    folder.write(writing, "#2027-12-24#\r\n#18");
+    folder.write(abandoned, "#2027-12-24#\r\n#18");
+    // Another save holds its lock while it writes.
+    const int held = open(folder.file(writing).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
+    EXPECT_TRUE(fs::exists(folder.file(writing)));
+    EXPECT_FALSE(fs::exists(folder.file(abandoned)));
+
+    close(held);
+    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
+    EXPECT_FALSE(fs::exists(folder.file(writing)));
+    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
+}
+
+TEST(FullDisk, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a small file system of its own: runs as root in CI";
+    }
+    TempFolder temp;
+    const std::string disk = temp.file("Datenträger");
+    fs::create_directory(disk);
+    // The child gets its own view of the mounts, so the small disk goes away with it.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("harrwerk-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            _exit(2);
+        }
+        const std::string file = disk + "/Harrwerk.INI";
+        TempFolder::writeFile(file, oldBytes);
+        // Fill every block that is left.
+        const int filler = open((disk + "/Füllung").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string block(4096, 'x');
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        while (write(filler, block.data(), 1) > 0) {
+        }
+        close(filler);
+        const auto saved = settings::saveTarget(file, newTarget);
+        const bool ok = saved.status == SaveStatus::Failed &&
+                        contains(saved.reason, "kein Platz mehr") &&
+                        contains(saved.reason, "bleibt unverändert") &&
+                        TempFolder::readFile(file) == oldBytes &&
+                        strayFiles(disk, {"Harrwerk.INI", "Füllung"}).empty();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "this machine does not let the test mount a file system";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}

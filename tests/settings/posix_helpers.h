@@ -1,0 +1,69 @@
+#pragma once
+
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Runs the check in a child process as an ordinary user, since file permissions do not hold
+// for root, who runs the tests in CI. Returns whether the check passed.
+inline bool asOrdinaryUser(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Makes folders of 200-character names, each in the one before, under base until the path is
+// at least length bytes long, and returns that path. The system cannot take such a path in
+// one call, so every folder is made relative to its parent.
+inline std::string makeLongFolder(const std::string& base, std::size_t length) {
+    const std::string name(200, 'o');
+    std::string path = base;
+    int parent = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (parent >= 0 && path.size() < length) {
+        mkdirat(parent, name.c_str(), 0755);
+        const int child = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(parent);
+        parent = child;
+        path += "/" + name;
+    }
+    if (parent >= 0) {
+        close(parent);
+    }
+    return path;
+}
+
+// The content of a file by a path of any length; the folders are opened one by one.
+inline std::string readAnyLength(const std::string& path) {
+    int folder = open(path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::size_t start = path[0] == '/' ? 1 : 0;
+    for (std::size_t slash; folder >= 0 && (slash = path.find('/', start)) != std::string::npos;
+         start = slash + 1) {
+        const int next = openat(folder, path.substr(start, slash - start).c_str(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        folder = next;
+    }
+    std::string content;
+    const int file = folder >= 0 ? openat(folder, path.substr(start).c_str(), O_RDONLY) : -1;
+    char buffer[256];
+    for (ssize_t count; file >= 0 && (count = read(file, buffer, sizeof buffer)) > 0;) {
+        content.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (file >= 0) {
+        close(file);
+    }
+    if (folder >= 0) {
+        close(folder);
+    }
+    return content;
+}
