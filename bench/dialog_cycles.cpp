@@ -1,6 +1,8 @@
 // Opens and cancels the settings dialog again and again on Qt's offscreen platform, as a user
 // who keeps the program for months would, and reports how resident memory grows:
 //   dialog_cycles [CYCLES]   (1000 by default, after 50 that settle caches)
+#include "quiet_services.h"
+
 #include "platform/qt/qt_toolkit.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
@@ -9,38 +11,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <unistd.h>
 
-namespace {
-
-class FixedClock final : public platform::Clock {
-public:
-    core::DateTime now() override { return *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0); }
-};
-
-class SilentMessageBox final : public platform::MessageBox {
-public:
-    platform::Answer ask(const std::string&, const std::string&) override {
-        return platform::Answer::No;
-    }
-    void warn(const std::string&, const std::string&) override {}
-};
-
-class SilentBeeper final : public platform::Beeper {
-public:
-    void beep() override {}
-};
-
-long residentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-} // namespace
+using bench::residentKilobytes;
+using bench::SilentBeeper;
+using bench::SilentMessageBox;
+using bench::SimulatedClock;
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -48,7 +23,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
     platform::qt::QtToolkit toolkit;
-    FixedClock clock;
+    SimulatedClock clock;
+    clock.current = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
     SilentMessageBox messageBox;
     SilentBeeper beeper;
     const platform::Services services{toolkit, clock, messageBox, beeper};

@@ -1,6 +1,8 @@
 // The frames of labels as they land in a window's pixels, at the screen scale this test runs
 // under (QT_SCALE_FACTOR, set per run in CMake), after the first display and after the
 // repaints of single lines that follow each second.
+#include "display_label.h"
+
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_window.h"
 
@@ -33,17 +35,6 @@ bool edgeDrawn(const QImage& image, bool vertical, double edge, int from, int to
         }
     }
     return false;
-}
-
-platform::LabelDesign displayLabel(int left, int top) {
-    return {"",
-            {left, top, 165, 420},
-            platform::Colour{224, 224, 224},
-            {},
-            true,
-            platform::Alignment::Centre,
-            true,
-            {"MS Sans Serif", 13.5}};
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "display_label.h"
+
 #include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_window.h"
@@ -16,22 +18,11 @@ namespace {
 const platform::WindowDesign testWindow{"Test", 6000, 6000,  platform::WindowBorder::FixedSingle,
                                         true,   true, false, std::nullopt};
 
-platform::LabelDesign framedLabel() {
-    return {"",
-            {0, 0, 165, 420},
-            platform::Colour{224, 224, 224},
-            {},
-            true,
-            platform::Alignment::Centre,
-            true,
-            {"MS Sans Serif", 13.5}};
-}
-
 } // namespace
 
 TEST(QtLabel, AutoSizeFitsEveryLineAndStopsWhenTurnedOff) {
     platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(framedLabel()));
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     label.setCaption("short\r\na much longer middle line\r\nend");
     const QSize fitted = label.label()->size();
     const QFontMetrics metrics = label.label()->fontMetrics();
@@ -51,7 +42,7 @@ TEST(QtLabel, AutoSizeFitsEveryLineAndStopsWhenTurnedOff) {
 
 TEST(QtLabel, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
     platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(framedLabel()));
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     window.show();
     label.setVisible(false);
     EXPECT_FALSE(label.isVisible());
@@ -69,7 +60,7 @@ TEST(QtLabel, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
 // Japanese and Arabic glyphs come from fallback fonts that are taller than the label's own.
 TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
     platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    platform::LabelDesign design = framedLabel();
+    platform::LabelDesign design = displayLabel();
     design.font.family = "Liberation Sans"; // the font the program's labels are drawn with
     auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(design));
     const QStringList captionLines = {
@@ -104,7 +95,7 @@ TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
 
 TEST(QtLabel, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
     platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(framedLabel()));
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     const QString line = " Heute ist السبت, der 11. أكتوبر 2003 ";
     label.setCaption(line.toStdString());
     CaptionWidget* widget = label.label();
