@@ -1,9 +1,11 @@
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_translations.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[]) {
     // The window wakes ten times a second for months on end. Qt's own event dispatcher
@@ -17,6 +19,8 @@ int main(int argc, char* argv[]) {
     // The program ends when the main window is unloaded, not when the last window closes:
     // the main window is hidden while the settings dialog is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own buttons and menus speak the user's language, as the system's own would.
+    const platform::qt::QtTranslations translations(QLocale::system());
 
     platform::qt::QtToolkit toolkit;
     platform::qt::QtClock clock;

@@ -1,5 +1,7 @@
 // Drives the real main window through 24 simulated hours of 100 ms ticks on Qt's offscreen
 // platform and reports how much resident memory grew meanwhile.
+#include "quiet_services.h"
+
 #include "platform/qt/qt_toolkit.h"
 #include "ui/main_window.h"
 
@@ -7,39 +9,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 
-namespace {
-
-class SimulatedClock final : public platform::Clock {
-public:
-    core::DateTime now() override { return current; }
-    core::DateTime current;
-};
-
-class SilentMessageBox final : public platform::MessageBox {
-public:
-    platform::Answer ask(const std::string&, const std::string&) override {
-        return platform::Answer::No;
-    }
-    void warn(const std::string&, const std::string&) override {}
-};
-
-class SilentBeeper final : public platform::Beeper {
-public:
-    void beep() override {}
-};
-
-long residentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-} // namespace
+using bench::residentKilobytes;
+using bench::SilentBeeper;
+using bench::SilentMessageBox;
+using bench::SimulatedClock;
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

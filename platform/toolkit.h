@@ -68,6 +68,8 @@ public:
     // While on, the label fits its size to the caption, keeping its left and top edge; when
     // turned off it keeps its current size and clips.
     virtual void setAutoSize(bool autoSize) = 0;
+    // Names the control for assistive tools (a screen reader reads the label with it).
+    virtual void setLabelFor(Control& control) = 0;
 };
 
 enum class ButtonRole { Normal, Default, Cancel, DefaultAndCancel };
@@ -99,7 +101,8 @@ public:
     virtual std::string text() const = 0;
     virtual void setText(const std::string& text) = 0;
     // Receives the code of every typed character and returns the code to pass on; 0
-    // discards the key. Navigation keys, Tab, Enter and Esc do not pass through it.
+    // discards the key. Keys that edit or move (Delete, the cursor keys, Home, End), Tab,
+    // Enter and Esc do not pass through it; pasted text does, character by character.
     virtual void setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) = 0;
     virtual void setFocus() = 0;
     virtual bool hasFocus() const = 0;
@@ -163,6 +166,7 @@ public:
     virtual void setOuterWidth(int twips) = 0;
 };
 
+// A timer is created stopped, so that nothing ticks before its owner is ready for it.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -173,6 +177,7 @@ class Toolkit {
 public:
     virtual ~Toolkit() = default;
     virtual std::unique_ptr<Window> createWindow(const WindowDesign& design) = 0;
+    // The timer calls onTick every interval once it is enabled.
     virtual std::unique_ptr<Timer> createTimer(int intervalMilliseconds,
                                                std::function<void()> onTick) = 0;
     // Runs the task once control is back in the event loop, after the current handler.

@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation2 desktop-file-utils appstream
+    fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei desktop-file-utils appstream
     "$@"
 )
 

@@ -77,6 +77,9 @@ void frmHarrwerk::Load() {
     Abstand = roundHalfEven(static_cast<float>(m_services.toolkit.twipsPerPixelX()) * 3);
     AltZeit = m_services.clock.now();
     Anzeige(AltZeit);
+    // The timer starts only now: a message box above runs an event loop of its own, and a
+    // tick during it would lay out the window before its margin is known.
+    m_timer1->setEnabled(true);
 }
 
 void frmHarrwerk::Show() {

@@ -54,6 +54,11 @@ frmEinstellen::frmEinstellen(const platform::Services& services, frmHarrwerk& ma
     m_cmdBreak = &m_window->addButton(
         {"&Abbrechen", {2880, 6840, 1635, 435}, ButtonRole::Cancel, dialogFont});
 
+    // A screen reader names each field by the label beside it.
+    m_lblInfo[0]->setLabelFor(*m_calendar1);
+    for (std::size_t index = 0; index < 3; ++index) {
+        m_lblInfo[index + 1]->setLabelFor(*m_txtTime[index]);
+    }
     for (int index = 0; index < 3; ++index) {
         m_txtTime[static_cast<std::size_t>(index)]->setOnKeyPress(
             [this, index](std::uint32_t key) { return txtTime_KeyPress(index, key); });

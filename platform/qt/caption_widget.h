@@ -1,15 +1,29 @@
 #pragma once
 
-#include <QFrame>
+#include <QLabel>
 #include <QList>
 #include <QStringList>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 // A multi-line text in a frame, like a plain-text QLabel, that repaints only the lines whose
 // text changed. The countdown changes two of its seven lines each second; painting the glyphs
 // is most of what a refresh costs, so the rest stays as it is on the screen.
-class CaptionWidget final : public QFrame {
+//
+// It is a QLabel so that it names the control it is the label of (its buddy) the way Qt's
+// own labels do; the text is its own, and its accessibility interface reads it from here.
+// Each line is measured as it is laid out and drawn, with the fallback fonts that its glyphs
+// come from, and every line is a left-to-right paragraph.
+class QAccessibleEvent;
+
+class CaptionWidget final : public QLabel {
+    Q_OBJECT
+
 public:
     explicit CaptionWidget(QWidget* parent);
+    ~CaptionWidget() override;
 
     void setText(const QString& text); // LF breaks lines
     QString text() const { return m_lines.join(QLatin1Char('\n')); }
@@ -17,14 +31,39 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    qsizetype lineCount() const { return m_lines.size(); }
+    // The band of a line, the frame's width included, in the widget's coordinates.
+    QRect lineRect(qsizetype index) const;
+    // Where the character at offset of line index is drawn, in the widget's coordinates, and
+    // the reverse: the offset within a line at x.
+    QRect characterRect(qsizetype index, int offset) const;
+    int offsetAt(qsizetype index, int x) const;
+
+    // Receives the change events instead of Qt's accessibility layer, which drops them all
+    // on a platform without an accessibility backend (the offscreen one of the tests).
+    using EventSink = void (*)(QAccessibleEvent* event);
+    static void setEventSink(EventSink sink);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    QRect lineRect(qsizetype index) const;
+    struct Line {
+        QTextLayout layout;
+        std::vector<int> marks; // where the layout's text has a mark the caption has not
+        int width{0};
+        int height{0};
+    };
+
+    Line& line(qsizetype index) const;
+    int lineTop(qsizetype index) const;
+    int lineLeft(qsizetype index) const;
+    void drawFrame(QPainter& painter) const;
+    void announceChange(const QString& before, const QString& after);
 
     QStringList m_lines;
-    mutable QList<int> m_widths; // -1 where the line has not been measured yet
+    // Laid out on first use; a line whose text changed loses its layout.
+    mutable std::vector<std::unique_ptr<Line>> m_layouts;
     Qt::Alignment m_alignment{Qt::AlignLeft};
 };

@@ -1,61 +1,14 @@
 #include "platform/qt/qt_controls.h"
 
+#include "platform/qt/calendar_pool.h"
 #include "platform/qt/caption_widget.h"
+#include "platform/qt/filtering_line_edit.h"
 
 #include <QCalendarWidget>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace platform::qt {
-
-namespace {
-
-// A line edit that lets a handler see, change or discard every typed character before it
-// reaches the text, the way a text box's key-press event does.
-class FilteringLineEdit final : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-    std::function<std::uint32_t(std::uint32_t)> onKeyPress;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            QLineEdit::keyPressEvent(event);
-            return;
-        default:
-            break;
-        }
-        const QString typed = event->text();
-        if (typed.isEmpty() || !onKeyPress) {
-            QLineEdit::keyPressEvent(event);
-            return;
-        }
-        QString passed;
-        for (const char32_t code : typed.toUcs4()) {
-            const std::uint32_t result = onKeyPress(code);
-            if (result != 0) {
-                passed += QString::fromUcs4(reinterpret_cast<const char32_t*>(&result), 1);
-            }
-        }
-        if (passed == typed) {
-            QLineEdit::keyPressEvent(event);
-        } else {
-            if (!passed.isEmpty()) {
-                insert(passed);
-            }
-            event->accept();
-        }
-    }
-};
-
-} // namespace
 
 template <typename Base> int QtControl<Base>::left() const {
     return m_twips.fromPixels(m_widget->x());
@@ -118,7 +71,8 @@ void QtLabel::setCaption(const std::string& caption) {
         return;
     }
     m_caption = caption;
-    label()->setText(captionText(caption));
+    label()->setText(toQString(caption).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    nameBuddy();
     if (m_autoSize) {
         label()->resize(label()->sizeHint());
     }
@@ -156,6 +110,21 @@ void QtLabel::setAutoSize(bool autoSize) {
     m_autoSize = autoSize;
     if (m_autoSize) {
         label()->resize(label()->sizeHint());
+    }
+}
+
+void QtLabel::setLabelFor(Control& control) {
+    if (const auto* named = dynamic_cast<const WidgetControl*>(&control)) {
+        label()->setBuddy(named->widget());
+        nameBuddy();
+    }
+}
+
+void QtLabel::nameBuddy() {
+    // Qt names a control after the text of its QLabel buddy, and this label keeps its text
+    // to itself; the control is named explicitly instead.
+    if (QWidget* buddy = label()->buddy()) {
+        buddy->setAccessibleName(label()->text());
     }
 }
 
@@ -222,14 +191,33 @@ bool QtTextBox::hasFocus() const {
     return widget()->hasFocus();
 }
 
-QtCalendar::QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design)
-    : QtControl<Calendar>(new QCalendarWidget(parent), twips) {
+QtCalendar::QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design,
+                       const std::shared_ptr<CalendarPool>& pool)
+    : QtControl<Calendar>(pool ? pool->take(parent) : new QCalendarWidget(parent), twips),
+      m_pool(pool) {
     QCalendarWidget* const widget = calendar();
     widget->setDateRange(QDate(core::DateTime::firstYear, 1, 1),
                          QDate(core::DateTime::lastYear, 12, 31));
     widget->setGridVisible(true);
     widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     place(design.bounds);
+    // A year typed into the header, a month chosen from its menu or a page turned with the
+    // arrows shows another month; the selection moves with it to the same day, as in a month
+    // calendar whose year and month fields are part of the date it holds.
+    m_pageFollower = QObject::connect(
+        widget, &QCalendarWidget::currentPageChanged, widget, [this](int year, int month) {
+            const QDate selected = calendar()->selectedDate();
+            if (selected.year() != year || selected.month() != month) {
+                select(year, month, selected.day());
+            }
+        });
+}
+
+QtCalendar::~QtCalendar() {
+    QObject::disconnect(m_pageFollower);
+    if (const auto pool = m_pool.lock()) {
+        pool->give(calendar());
+    }
 }
 
 QCalendarWidget* QtCalendar::calendar() const {

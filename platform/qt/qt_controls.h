@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <memory>
 
+class CalendarPool;
 class QCalendarWidget;
 class CaptionWidget;
 class QLineEdit;
@@ -14,8 +15,15 @@ class QWidget;
 
 namespace platform::qt {
 
+// What every control of the binding stands on.
+class WidgetControl {
+public:
+    virtual ~WidgetControl() = default;
+    virtual QWidget* widget() const = 0;
+};
+
 // Position and size of any control, in twips.
-template <typename Base> class QtControl : public Base {
+template <typename Base> class QtControl : public Base, public WidgetControl {
 public:
     QtControl(QWidget* widget, Twips twips) : m_widget(widget), m_twips(twips) {}
 
@@ -27,7 +35,7 @@ public:
     void setWidth(int twips) override;
     int height() const override;
 
-    QWidget* widget() const { return m_widget; }
+    QWidget* widget() const override { return m_widget; }
 
 protected:
     void place(const Bounds& bounds);
@@ -47,10 +55,13 @@ public:
     bool isVisible() const override;
     void setVisible(bool visible) override;
     void setAutoSize(bool autoSize) override;
+    void setLabelFor(Control& control) override;
 
     CaptionWidget* label() const;
 
 private:
+    void nameBuddy();
+
     std::string m_caption;
     bool m_autoSize{false};
     // The visibility last set; the widget follows once control is back in the event loop.
@@ -95,7 +106,10 @@ public:
 
 class QtCalendar final : public QtControl<Calendar> {
 public:
-    QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design);
+    // With a pool, the calendar widget comes from it and goes back to it.
+    QtCalendar(QWidget* parent, Twips twips, const CalendarDesign& design,
+               const std::shared_ptr<CalendarPool>& pool = nullptr);
+    ~QtCalendar() override;
 
     std::int16_t year() const override;
     std::int16_t month() const override;
@@ -108,6 +122,9 @@ public:
 
 private:
     void select(int year, int month, int day);
+
+    std::weak_ptr<CalendarPool> m_pool;
+    QMetaObject::Connection m_pageFollower;
 };
 
 } // namespace platform::qt

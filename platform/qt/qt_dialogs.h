@@ -2,6 +2,8 @@
 
 #include "platform/toolkit.h"
 
+#include <QFont>
+
 namespace platform::qt {
 
 class QtMessageBox final : public MessageBox {
@@ -14,5 +16,8 @@ class QtBeeper final : public Beeper {
 public:
     void beep() override;
 };
+
+// The font in which a window's title is shown, as near as Qt can tell.
+QFont titleBarFont();
 
 } // namespace platform::qt

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_toolkit.h"
 
+#include "platform/qt/calendar_pool.h"
 #include "platform/qt/program_folder.h"
 #include "platform/qt/qt_regional_settings.h"
 #include "platform/qt/qt_window.h"
@@ -23,7 +24,6 @@ public:
         // Ticks only look at the clock; a coarse timer lets the system bundle wake-ups.
         m_timer.setTimerType(Qt::CoarseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { m_onTick(); });
-        m_timer.start();
     }
     void setEnabled(bool enabled) override {
         if (enabled) {
@@ -40,14 +40,16 @@ private:
 
 } // namespace
 
-QtToolkit::QtToolkit() : m_icon(QStringLiteral(":/harrwerk/harrwerk.png")) {
+QtToolkit::QtToolkit()
+    : m_icon(QStringLiteral(":/harrwerk/harrwerk.png")),
+      m_calendars(std::make_shared<CalendarPool>()) {
     // The windows name the fonts they were designed with; these have the same metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
 std::unique_ptr<Window> QtToolkit::createWindow(const WindowDesign& design) {
-    return std::make_unique<QtWindow>(design, Twips(twipsPerPixelX()), m_icon);
+    return std::make_unique<QtWindow>(design, Twips(twipsPerPixelX()), m_icon, m_calendars);
 }
 
 std::unique_ptr<Timer> QtToolkit::createTimer(int intervalMilliseconds,

@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+class CalendarPool;
+
 namespace platform::qt {
 
 // The Qt Widgets binding. A QApplication must exist for as long as this does.
@@ -26,6 +28,7 @@ public:
 
 private:
     QIcon m_icon;
+    std::shared_ptr<CalendarPool> m_calendars;
     double m_twipsPerPixelOverride{0};
 };
 

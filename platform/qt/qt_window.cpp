@@ -3,10 +3,12 @@
 #include "platform/qt/qt_controls.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform::qt {
 
@@ -15,6 +17,16 @@ class HostWidget final : public QWidget {
 public:
     explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
     void detach() { m_owner = nullptr; }
+
+    // Enter in a control that would keep it to itself (a calendar takes Enter for its own
+    // use) still reaches the window: the control handles it first, so that what is being
+    // typed in it counts, and then the window's default button is pressed.
+    void keepEnterFrom(QWidget* control) {
+        control->installEventFilter(this);
+        for (QWidget* inner : control->findChildren<QWidget*>()) {
+            inner->installEventFilter(this);
+        }
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -28,11 +40,31 @@ protected:
         }
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || m_forwardingEnter || !m_owner ||
+            !isPlainEnter(*static_cast<QKeyEvent*>(event))) {
+            return false;
+        }
+        // Enter in the calendar's month menu only chooses the month.
+        const auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target->window()->windowType() == Qt::Popup) {
+            return false;
+        }
+        m_forwardingEnter = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_forwardingEnter = false;
+        m_owner->pressEnter();
+        return true;
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (m_owner && plain) {
-            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-                m_owner->pressEnter();
+            if (isPlainEnter(*event)) {
+                // While a control handles its Enter first, the press is the filter's to make.
+                if (!m_forwardingEnter) {
+                    m_owner->pressEnter();
+                }
                 return;
             }
             if (event->key() == Qt::Key_Escape) {
@@ -44,11 +76,19 @@ protected:
     }
 
 private:
+    static bool isPlainEnter(const QKeyEvent& event) {
+        const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+    }
+
     QtWindow* m_owner;
+    bool m_forwardingEnter{false};
 };
 
-QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon)
-    : m_twips(twips), m_host(std::make_unique<HostWidget>(this)) {
+QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
+                   std::shared_ptr<CalendarPool> calendars)
+    : m_twips(twips), m_host(std::make_unique<HostWidget>(this)),
+      m_calendars(std::move(calendars)) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
         flags |= Qt::Tool;
@@ -101,16 +141,30 @@ TextBox& QtWindow::addTextBox(const TextBoxDesign& design) {
     return add<QtTextBox>(design);
 }
 Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
-    return add<QtCalendar>(design);
+    auto control = std::make_unique<QtCalendar>(m_host.get(), m_twips, design, m_calendars);
+    QtCalendar& calendar = *control;
+    m_controls.push_back(std::move(control));
+    m_host->keepEnterFrom(calendar.widget());
+    return calendar;
 }
 
 void QtWindow::show() {
+    if (m_hiddenAt && m_host->windowHandle()) {
+        // Without a position of its own, a window shown again is placed anew by the window
+        // manager; it comes back where the user left it. Moving the widget to where it
+        // already is would change nothing, so the position is given to the window itself,
+        // which then asks the window manager for exactly that place.
+        m_host->windowHandle()->setPosition(*m_hiddenAt);
+    }
     m_host->show();
     m_host->raise();
     m_host->activateWindow();
 }
 
 void QtWindow::hide() {
+    if (m_host->isVisible()) {
+        m_hiddenAt = m_host->geometry().topLeft();
+    }
     m_host->hide();
 }
 bool QtWindow::isVisible() const {

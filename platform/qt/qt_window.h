@@ -3,9 +3,13 @@
 #include "platform/qt/qt_units.h"
 #include "platform/toolkit.h"
 
+#include <QPoint>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
+class CalendarPool;
 class QIcon;
 class QWidget;
 
@@ -16,7 +20,9 @@ class QtButton;
 
 class QtWindow final : public Window {
 public:
-    QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon);
+    // Calendars come from the pool, when there is one.
+    QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
+             std::shared_ptr<CalendarPool> calendars = nullptr);
     ~QtWindow() override;
 
     Label& addLabel(const LabelDesign& design) override;
@@ -52,6 +58,8 @@ private:
     std::vector<QtButton*> m_buttons;
     std::function<CloseAnswer()> m_onQueryUnload;
     std::function<void()> m_onUnload;
+    std::optional<QPoint> m_hiddenAt;
+    std::shared_ptr<CalendarPool> m_calendars; // where the window was when it was last hidden
 };
 
 } // namespace platform::qt

@@ -22,7 +22,7 @@ public:
     bool isVisible() const override { return m_shown; }
     void setVisible(bool visible) override;
     void setAutoSize(bool autoSize) override;
-    void setLabelFor(Control& control);
+    void setLabelFor(Control& control) override;
 
     bool transparent() const { return !m_background.has_value(); }
     // Draws the caption without background, the top left corner of its client area at origin.

@@ -15,9 +15,7 @@ Win32Timer::Win32Timer(int intervalMilliseconds, std::function<void()> onTick)
           if (message == WM_TIMER && m_enabled) {
               m_onTick();
           }
-      }) {
-    setEnabled(true);
-}
+      }) {}
 
 Win32Timer::~Win32Timer() {
     setEnabled(false);

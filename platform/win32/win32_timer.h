@@ -5,8 +5,8 @@
 
 namespace platform::win32 {
 
-// A window timer: its ticks arrive as messages on the thread that made it, between the other
-// messages, so a tick never interrupts a handler.
+// A window timer, made stopped: its ticks arrive as messages on the thread that made it,
+// between the other messages, so a tick never interrupts a handler.
 class Win32Timer final : public Timer {
 public:
     Win32Timer(int intervalMilliseconds, std::function<void()> onTick);

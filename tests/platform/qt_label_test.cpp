@@ -1,9 +1,15 @@
+#include "display_label.h"
+
 #include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_window.h"
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -12,22 +18,11 @@ namespace {
 const platform::WindowDesign testWindow{"Test", 6000, 6000,  platform::WindowBorder::FixedSingle,
                                         true,   true, false, std::nullopt};
 
-platform::LabelDesign framedLabel() {
-    return {"",
-            {0, 0, 165, 420},
-            platform::Colour{224, 224, 224},
-            {},
-            true,
-            platform::Alignment::Centre,
-            true,
-            {"MS Sans Serif", 13.5}};
-}
-
 } // namespace
 
 TEST(QtLabel, AutoSizeFitsEveryLineAndStopsWhenTurnedOff) {
     platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(framedLabel()));
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     label.setCaption("short\r\na much longer middle line\r\nend");
     const QSize fitted = label.label()->size();
     const QFontMetrics metrics = label.label()->fontMetrics();
@@ -47,7 +42,7 @@ TEST(QtLabel, AutoSizeFitsEveryLineAndStopsWhenTurnedOff) {
 
 TEST(QtLabel, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
     platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(framedLabel()));
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     window.show();
     label.setVisible(false);
     EXPECT_FALSE(label.isVisible());
@@ -60,4 +55,64 @@ TEST(QtLabel, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(label.label()->isHidden());
     EXPECT_FALSE(label.isVisible());
+}
+
+// Japanese and Arabic glyphs come from fallback fonts that are taller than the label's own.
+TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
+    platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
+    platform::LabelDesign design = displayLabel();
+    design.font.family = "Liberation Sans"; // the font the program's labels are drawn with
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(design));
+    const QStringList captionLines = {
+        " Heute ist 土曜日, der 11. 10月 2003 ",
+        "Es sind noch 1.007 Tage,",
+        "2003年10月19日日曜日",
+        " Heute ist السبت, der 11. أكتوبر 2003 ",
+        "Aber nicht alle Tage sind Arbeitstage!",
+    };
+    label.setCaption(captionLines.join("\r\n").toStdString());
+    CaptionWidget* widget = label.label();
+    int needed = 0;
+    for (qsizetype index = 0; index < captionLines.size(); ++index) {
+        // The line as Qt lays it out on its own, fallback fonts and all.
+        QTextLayout layout(captionLines[index], widget->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const int height = qRound(line.ascent() + line.descent());
+        needed += height;
+        const QRect band = widget->lineRect(index);
+        EXPECT_GE(band.height(), height) << captionLines[index].toStdString();
+        if (index > 0) {
+            EXPECT_GE(band.top(), widget->lineRect(index - 1).bottom() + 1)
+                << "no overlap: " << captionLines[index].toStdString();
+        }
+    }
+    EXPECT_GE(widget->height(), needed + 2) << "the label holds every line and its frame";
+    EXPECT_GE(widget->lineRect(captionLines.size() - 1).bottom(), 0);
+    EXPECT_LE(widget->lineRect(captionLines.size() - 1).bottom(), widget->height() - 2);
+}
+
+TEST(QtLabel, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
+    platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
+    const QString line = " Heute ist السبت, der 11. أكتوبر 2003 ";
+    label.setCaption(line.toStdString());
+    CaptionWidget* widget = label.label();
+    // Each word or name, in the order it is read, starts right of the one before.
+    const QStringList words = {"Heute", "السبت", "der", "11.", "أكتوبر", "2003"};
+    int previousRight = -1;
+    for (const QString& word : words) {
+        const int at = static_cast<int>(line.indexOf(word));
+        int left = std::numeric_limits<int>::max();
+        int right = 0;
+        for (int offset = at; offset < at + word.size(); ++offset) {
+            const QRect glyph = widget->characterRect(0, offset);
+            left = std::min(left, glyph.left());
+            right = std::max(right, glyph.right());
+        }
+        EXPECT_GT(left, previousRight - 1) << word.toStdString();
+        previousRight = right;
+    }
+    EXPECT_EQ(widget->text(), line) << "the marks that keep the order are only drawn";
 }

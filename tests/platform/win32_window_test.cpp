@@ -257,6 +257,10 @@ TEST(Win32Toolkit, TimersTickAndDeferredWorkRunsOnTheMessageLoop) {
     Win32Toolkit toolkit;
     int ticks = 0;
     const auto timer = toolkit.createTimer(10, [&ticks] { ++ticks; });
+    Sleep(30);
+    win32_input::settle();
+    EXPECT_EQ(ticks, 0) << "a timer is made stopped";
+    timer->setEnabled(true);
     std::vector<int> order;
     toolkit.defer([&order] { order.push_back(1); });
     toolkit.defer([&order] { order.push_back(2); });

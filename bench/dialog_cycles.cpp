@@ -1,0 +1,55 @@
+// Opens and cancels the settings dialog again and again on Qt's offscreen platform, as a user
+// who keeps the program for months would, and reports how resident memory grows:
+//   dialog_cycles [CYCLES]   (1000 by default, after 50 that settle caches)
+#include "quiet_services.h"
+
+#include "platform/qt/qt_toolkit.h"
+#include "ui/main_window.h"
+#include "ui/settings_dialog.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+using bench::residentKilobytes;
+using bench::SilentBeeper;
+using bench::SilentMessageBox;
+using bench::SimulatedClock;
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
+    platform::qt::QtToolkit toolkit;
+    SimulatedClock clock;
+    clock.current = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
+    SilentMessageBox messageBox;
+    SilentBeeper beeper;
+    const platform::Services services{toolkit, clock, messageBox, beeper};
+
+    ui::frmHarrwerk window(services);
+    window.Load();
+    window.Show();
+    const auto openAndCancel = [&window] {
+        window.cmdSet().click();
+        QApplication::processEvents(); // the dialog is shown and painted
+        window.settingsDialog()->cmdBreak().click();
+        QApplication::processEvents(); // the closed dialog goes
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        openAndCancel();
+    }
+    const long before = residentKilobytes();
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        openAndCancel();
+    }
+    const long after = residentKilobytes();
+    std::printf("dialog opened and cancelled %d times after 50: resident memory %ld kB before, "
+                "%ld kB after, growth %ld kB (%.2f kB a cycle)\n",
+                cycles, before, after, after - before,
+                static_cast<double>(after - before) / cycles);
+    return 0;
+}

@@ -1,0 +1,186 @@
+// What a screen reader sees of both windows, through Qt's accessibility interfaces.
+#include "qt_widgets.h"
+#include "window_fixture.h"
+
+#include "platform/qt/caption_widget.h"
+#include "ui/settings_dialog.h"
+
+#include <QAccessible>
+#include <QAccessibleEvent>
+
+#include <map>
+
+namespace {
+
+QAccessibleInterface* accessibleOf(platform::Label& label) {
+    return QAccessible::queryAccessibleInterface(
+        dynamic_cast<platform::qt::QtLabel&>(label).widget());
+}
+
+QAccessibleInterface* accessibleOf(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+// The caption as a screen reader gets it: lines broken by LF, spaces as they are.
+QString expectedName(const std::string& caption) {
+    return QString::fromStdString(caption).replace("\r\n", "\n");
+}
+
+// Records the events the labels send while an assistive tool listens. Qt's offscreen platform
+// has no accessibility backend and drops all events, so the labels are asked to hand them here.
+class Listener {
+public:
+    Listener() {
+        events().clear();
+        CaptionWidget::setEventSink(&record);
+    }
+    ~Listener() {
+        CaptionWidget::setEventSink(nullptr);
+        events().clear();
+    }
+    static int count(QObject* object, QAccessible::Event type) {
+        int found = 0;
+        for (const auto& [source, kind] : events()) {
+            found += source == object && kind == type ? 1 : 0;
+        }
+        return found;
+    }
+    static void clear() { events().clear(); }
+
+    struct Update {
+        int position{-1};
+        QString removed;
+        QString inserted;
+    };
+    // The last text update of each label.
+    static std::map<QObject*, Update>& updates() {
+        static std::map<QObject*, Update> last;
+        return last;
+    }
+
+private:
+    static std::vector<std::pair<QObject*, QAccessible::Event>>& events() {
+        static std::vector<std::pair<QObject*, QAccessible::Event>> recorded;
+        return recorded;
+    }
+    static void record(QAccessibleEvent* event) {
+        events().push_back({event->object(), event->type()});
+        if (event->type() == QAccessible::TextUpdated) {
+            const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+            updates()[event->object()] = {update->changePosition(), update->textRemoved(),
+                                          update->textInserted()};
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(UiTest, EveryLabelOfTheMainWindowReadsAsStaticTextNamedByItsCaption) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->Timer1_Timer();
+    EXPECT_EQ(accessibleOf(widgetOf(form->window()))->text(QAccessible::Name), "Frohes Erwarten!");
+    platform::Label* labels[] = {&form->lblDatum(), &form->lblZeit(), &form->lblNochZeit(),
+                                 &form->lblId(0), &form->lblId(1)};
+    for (platform::Label* label : labels) {
+        QAccessibleInterface* element = accessibleOf(*label);
+        ASSERT_NE(element, nullptr);
+        const QString name = expectedName(label->caption());
+        EXPECT_EQ(element->role(), QAccessible::StaticText) << label->caption();
+        EXPECT_EQ(element->text(QAccessible::Name), name);
+        QAccessibleTextInterface* text = element->textInterface();
+        ASSERT_NE(text, nullptr) << label->caption();
+        EXPECT_EQ(text->characterCount(), name.size());
+        EXPECT_EQ(text->text(0, text->characterCount()), name);
+        EXPECT_FALSE(element->state().invisible);
+        EXPECT_EQ(element->rect().size(),
+                  dynamic_cast<platform::qt::QtLabel&>(*label).widget()->size());
+    }
+    EXPECT_EQ(accessibleOf(form->lblDatum())->text(QAccessible::Name),
+              " Heute ist Montag, der 1. März 2004 ")
+        << "ordinary spaces, also at the ends";
+
+    // The countdown line by line, as a screen reader walks it.
+    QAccessibleTextInterface* countdown = accessibleOf(form->lblNochZeit())->textInterface();
+    const auto expected = lines(form->lblNochZeit().caption());
+    int offset = 0;
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        int start = -1;
+        int end = -1;
+        const QString line =
+            countdown->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        EXPECT_EQ(line.trimmed().toStdString(),
+                  QString::fromStdString(expected[index]).trimmed().toStdString());
+        EXPECT_EQ(start, offset);
+        offset = end;
+    }
+    EXPECT_EQ(offset, countdown->characterCount());
+}
+
+TEST_F(UiTest, ACaptionChangeIsAnnouncedOnceAndATickWithinTheSecondIsNot) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->Timer1_Timer();
+    const Listener listener;
+    QObject* time = dynamic_cast<platform::qt::QtLabel&>(form->lblZeit()).widget();
+    QObject* date = dynamic_cast<platform::qt::QtLabel&>(form->lblDatum()).widget();
+    clock.set(2004, 3, 1, 8, 30, 16);
+    form->Timer1_Timer();
+    EXPECT_EQ(Listener::count(time, QAccessible::NameChanged), 1);
+    EXPECT_EQ(Listener::count(time, QAccessible::TextUpdated), 1);
+    EXPECT_EQ(Listener::count(date, QAccessible::NameChanged), 0) << "the date did not change";
+    // Only the changed second is reported as replaced.
+    EXPECT_EQ(Listener::updates()[time].removed, "5");
+    EXPECT_EQ(Listener::updates()[time].inserted, "6");
+    EXPECT_EQ(Listener::updates()[time].position, QString(" Jetzt ist es 08:30:1").size());
+    EXPECT_EQ(accessibleOf(form->lblZeit())->text(QAccessible::Name),
+              " Jetzt ist es 08:30:16 Uhr ");
+
+    Listener::clear();
+    form->Timer1_Timer(); // the same second
+    EXPECT_EQ(Listener::count(time, QAccessible::NameChanged), 0);
+    EXPECT_EQ(Listener::count(time, QAccessible::TextUpdated), 0);
+}
+
+TEST_F(UiTest, TheDialogsFieldsAreNamedByTheirLabels) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    ui::frmEinstellen& dialog = *form->settingsDialog();
+    EXPECT_EQ(accessibleOf(widgetOf(dialog.window()))->text(QAccessible::Name), "Einstellungen");
+    struct Pair {
+        int label;
+        QWidget* field;
+    };
+    const Pair pairs[] = {
+        {0, dynamic_cast<platform::qt::QtCalendar&>(dialog.Calendar1()).widget()},
+        {1, dynamic_cast<platform::qt::QtTextBox&>(dialog.txtTime(0)).widget()},
+        {2, dynamic_cast<platform::qt::QtTextBox&>(dialog.txtTime(1)).widget()},
+        {3, dynamic_cast<platform::qt::QtTextBox&>(dialog.txtTime(2)).widget()},
+    };
+    for (const Pair& pair : pairs) {
+        QAccessibleInterface* label = accessibleOf(dialog.lblInfo(pair.label));
+        QAccessibleInterface* field = accessibleOf(pair.field);
+        EXPECT_EQ(label->text(QAccessible::Name).toStdString(),
+                  dialog.lblInfo(pair.label).caption());
+        EXPECT_EQ(field->text(QAccessible::Name).toStdString(),
+                  dialog.lblInfo(pair.label).caption());
+        const auto labelledBy = field->relations(QAccessible::Label);
+        ASSERT_EQ(labelledBy.size(), 1) << pair.label;
+        EXPECT_EQ(labelledBy[0].first, label);
+        const auto labelFor = label->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelFor.size(), 1) << pair.label;
+        EXPECT_EQ(labelFor[0].first, field);
+    }
+}
+
+TEST_F(UiTest, AHiddenLabelIsNotShowing) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->lblNochZeit().setVisible(false);
+    settle();
+    EXPECT_TRUE(accessibleOf(form->lblNochZeit())->state().invisible);
+    form->lblNochZeit().setVisible(true);
+    settle();
+    EXPECT_FALSE(accessibleOf(form->lblNochZeit())->state().invisible);
+}

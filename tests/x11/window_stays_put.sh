@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Under a real window manager (openbox on a private Xvfb), the main window comes back exactly
+# where it was each time the settings dialog closes, by Cancel (Esc) and by OK (Enter).
+#   window_stays_put.sh PROGRAM
+# Exits 77 (skipped) when Xvfb, openbox or xdotool is missing.
+set -euo pipefail
+program=$1
+for tool in Xvfb openbox xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number no other X server holds.
+number=120
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$number"
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+HOME=$work openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+cp "$program" "$work/harrwerk"
+printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 "$work/harrwerk" >/dev/null 2>&1 &
+pids+=($!)
+
+# The first visible window with this title; searching can meet windows that vanish meanwhile.
+find_window() {
+    local found=""
+    for _ in $(seq 100); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    [ -n "$found" ] || { echo "no window $1" >&2; return 1; }
+    echo "$found"
+}
+main=$(find_window '^Frohes Erwarten!$')
+position() {
+    xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'
+}
+xdotool windowmove --sync "$main" 300 200
+sleep 0.5
+placed=$(position)
+status=0
+for key in Escape Return Escape Return; do
+    xdotool windowactivate --sync "$main"
+    xdotool key Escape # opens the dialog
+    dialog=$(find_window '^Einstellungen$')
+    xdotool windowactivate --sync "$dialog"
+    xdotool key "$key"
+    find_window '^Frohes Erwarten!$' >/dev/null
+    sleep 0.5
+    now=$(position)
+    if [ "$now" != "$placed" ]; then
+        echo "after $key in the dialog the window is at $now, not at $placed"
+        status=1
+    fi
+done
+[ $status -eq 0 ] && echo "the window stayed at $placed"
+exit $status
