@@ -21,6 +21,9 @@ void closeAsWindowSystem(platform::Window& window);
 // Runs the event loop until the program is asked to end; returns its exit status.
 int runUntilQuit();
 
+// Makes the window the active one, as a user's click into it would.
+void activate(platform::Window& window);
+
 enum class Key { Enter, Escape, Tab };
 
 // Presses a key in the window's focused control, along the path a real key takes: the window

@@ -28,11 +28,16 @@ int runUntilQuit() {
     return QApplication::exec();
 }
 
-void press(platform::Window& window, Key key) {
+void activate(platform::Window& window) {
     QWidget* widget = dynamic_cast<platform::qt::QtWindow&>(window).widget();
     widget->activateWindow();
     // A window that never turns active still gets the key, as the focus widget has it.
     (void)QTest::qWaitForWindowActive(widget);
+}
+
+void press(platform::Window& window, Key key) {
+    activate(window);
+    QWidget* widget = dynamic_cast<platform::qt::QtWindow&>(window).widget();
     QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
     switch (key) {
     case Key::Enter:

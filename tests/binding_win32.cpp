@@ -27,11 +27,16 @@ int runUntilQuit() {
     return platform::win32::runMessageLoop();
 }
 
-void press(platform::Window& window, Key key) {
+void activate(platform::Window& window) {
     HWND handle = dynamic_cast<platform::win32::Win32Window&>(window).handle();
     SetForegroundWindow(handle);
     SetActiveWindow(handle);
     settle();
+}
+
+void press(platform::Window& window, Key key) {
+    activate(window);
+    HWND handle = dynamic_cast<platform::win32::Win32Window&>(window).handle();
     HWND focused = GetFocus();
     if (!focused || GetAncestor(focused, GA_ROOT) != handle) {
         focused = handle;

@@ -75,6 +75,11 @@ void Win32Calendar::setDay(std::int16_t day) {
     select(date.wYear, date.wMonth, day);
 }
 
+void Win32Calendar::takeName(const std::wstring& name) {
+    // The calendar shows no window text of its own.
+    SetWindowTextW(handle(), name.c_str());
+}
+
 void Win32Calendar::rescale(double factor) {
     ChildControl::rescale(factor);
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().windowFont()), TRUE);

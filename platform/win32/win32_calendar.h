@@ -17,6 +17,7 @@ public:
     void setMonth(std::int16_t month) override;
     void setDay(std::int16_t day) override;
     bool takesFocus() const override { return true; }
+    void takeName(const std::wstring& name) override;
     void rescale(double factor) override;
 
     static constexpr int firstYear = 1753;

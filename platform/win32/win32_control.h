@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace platform::win32 {
 
 class Win32Window;
@@ -18,6 +20,10 @@ public:
 
     HWND handle() const { return m_handle; }
     virtual bool takesFocus() const { return false; }
+    // A label names this control for screen readers. Most controls are named by the label
+    // that stands just before them; those whose window text is not their content take the
+    // name as their window text too, since that is where their proxies look.
+    virtual void takeName(const std::wstring& /*name*/) {}
     // The window moved to a screen of another resolution: positions and sizes grow or shrink
     // by the factor, and fonts are made anew for it.
     virtual void rescale(double factor);

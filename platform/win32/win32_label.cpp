@@ -220,7 +220,7 @@ void Win32Label::setAutoSize(bool autoSize) {
 }
 
 void Win32Label::setLabelFor(Control& control) {
-    if (const auto* named = dynamic_cast<const ChildControl*>(&control)) {
+    if (auto* named = dynamic_cast<ChildControl*>(&control)) {
         window().nameBy(*this, *named);
     }
 }

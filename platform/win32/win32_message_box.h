@@ -2,6 +2,11 @@
 
 #include "platform/toolkit.h"
 
+#include <windows.h>
+
+// windows.h names MessageBoxW "MessageBox" as well; here the name is the toolkit's class.
+#undef MessageBox
+
 namespace platform::win32 {
 
 // The system's message box, owned by the window that is active, with German buttons whatever

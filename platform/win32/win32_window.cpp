@@ -311,13 +311,14 @@ void Win32Window::restack() {
     }
 }
 
-void Win32Window::nameBy(Win32Label& label, const ChildControl& control) {
+void Win32Window::nameBy(Win32Label& label, ChildControl& control) {
     m_namings.erase(
         std::remove_if(m_namings.begin(), m_namings.end(),
                        [&label](const Naming& naming) { return naming.label == &label; }),
         m_namings.end());
     m_namings.push_back({&label, &control});
     m_stackingChanged = true;
+    control.takeName(toWide(label.caption()));
 }
 
 void Win32Window::paintTransparentLabels(HDC dc, HWND target, const RECT& part) const {

@@ -63,7 +63,7 @@ public:
     HBRUSH backgroundBrush() const;
     void focus(HWND control);
     void click(const Win32Button& button);
-    void nameBy(Win32Label& label, const ChildControl& control);
+    void nameBy(Win32Label& label, ChildControl& control);
     // Paints the transparent labels that lie under a part of one of them, in the order they
     // were added, so that labels drawn over each other look the same whichever repaints.
     void paintTransparentLabels(HDC dc, HWND target, const RECT& part) const;
@@ -104,7 +104,7 @@ private:
     std::vector<Win32Button*> m_buttons;
     struct Naming {
         Win32Label* label;
-        const ChildControl* control;
+        ChildControl* control;
     };
     std::vector<Naming> m_namings;
     struct CachedFont {

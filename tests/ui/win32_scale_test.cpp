@@ -148,4 +148,6 @@ TEST_P(Win32ScaleTest, NothingIsCutOffAndNothingOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, Win32ScaleTest, ::testing::Values(96, 120, 144),
-                         [](const auto& resolution) { return std::to_string(resolution.param) + "Dpi"; });
+                         [](const auto& resolution) {
+                             return std::to_string(resolution.param) + "Dpi";
+                         });
