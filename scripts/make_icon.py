@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program icon, a blue question mark of 32 x 32 pixels in 16 colours, and writes it
 as resources/harrwerk.png (indexed, for Qt) and resources/harrwerk.ico (4 bits per pixel, for
-Windows), plus the same drawing at the other sizes of the desktop's icon theme as
-resources/icons/SIZE.png. Run it again only to change the icon; the files are kept in the
+Windows, with the other sizes Windows asks for), plus the same drawing at the other sizes of
+the desktop's icon theme as resources/icons/SIZE.png. Run it again only to change the icon; the files are kept in the
 repository."""
 
 import math
@@ -81,29 +81,55 @@ def png(pixels):
             chunk(b"IEND", b""))
 
 
-def ico(pixels):
+def bitmap_image(pixels):
+    """One image of an icon file: 16 colours, bottom-up, with its transparency mask."""
+    size = len(pixels)
+    mask_row_bytes = (size + 31) // 32 * 4
     colour_rows = b""
     mask_rows = b""
     for row in reversed(pixels):  # bitmaps run bottom-up
-        colour_rows += bytes((row[i] << 4) | row[i + 1] for i in range(0, SIZE, 2))
+        packed = bytes((row[i] << 4) | (row[i + 1] if i + 1 < size else 0)
+                       for i in range(0, size, 2))
+        colour_rows += packed + b"\x00" * (-len(packed) % 4)
         bits = 0
-        for x in range(SIZE):
+        for x in range(size):
             bits = (bits << 1) | (1 if row[x] == TRANSPARENT else 0)
-        mask_rows += struct.pack(">I", bits)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0,
+        bits <<= mask_row_bytes * 8 - size
+        mask_rows += bits.to_bytes(mask_row_bytes, "big")
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0,
                        len(colour_rows) + len(mask_rows), 0, 0, 16, 0)
     palette = b"".join(bytes((b, g, r, 0)) for (r, g, b) in PALETTE)
-    image = info + palette + colour_rows + mask_rows
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + entry + image
+    return info + palette + colour_rows + mask_rows
+
+
+def ico(images):
+    """An icon file of several sizes: (size, image bytes, bits per pixel) each. Windows picks
+    the size the screen's resolution asks for; 256 pixels are kept as PNG, as Windows allows."""
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    data = b""
+    for size, image, bits in images:
+        colours = 16 if bits == 4 else 0
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits,
+                               len(image), offset + len(data))
+        data += image
+    return directory + entries + data
+
+
+# The sizes of the Windows icon: the design's 32 pixels first, then what small and large icons
+# need at 100, 125, 150 and 200 per cent, and Explorer's largest view.
+ICON_SIZES = (32, 16, 20, 24, 40, 48, 64)
 
 
 def main():
     folder = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).parent.parent / "resources"
     pixels = draw()
     (folder / "harrwerk.png").write_bytes(png(pixels))
-    (folder / "harrwerk.ico").write_bytes(ico(pixels))
+    images = [(size, bitmap_image(pixels if size == SIZE else draw(size)), 4)
+              for size in ICON_SIZES]
+    images.append((256, png(draw(256)), 4))
+    (folder / "harrwerk.ico").write_bytes(ico(images))
     (folder / "icons").mkdir(exist_ok=True)
     for size in THEME_SIZES:
         (folder / "icons" / f"{size}.png").write_bytes(png(draw(size)))

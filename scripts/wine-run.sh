@@ -26,6 +26,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
         flock 9
         if [ ! -f "$WINEPREFIX/system.reg" ]; then
             wineboot --init >/dev/null 2>&1 || true
+            # No window manager runs beside the tests: Wine places and frames the windows
+            # itself instead of waiting for one.
+            wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+                >/dev/null 2>&1 || true
             wineserver --wait || true
         fi
     ) 9>"$WINEPREFIX.lock"

@@ -1,9 +1,7 @@
 #include "fakes.h"
 
-#include "platform/qt/qt_regional_settings.h"
-
-#include <QCoreApplication>
-#include <QLocale>
+#include "binding.h"
+#include "regional.h"
 
 void FakeClock::set(int year, int month, int day, int hour, int minute, int second) {
     current = *core::DateTime::fromParts(year, month, day, hour, minute, second);
@@ -24,15 +22,17 @@ void FakeMessageBox::warn(const std::string& text, const std::string& title) {
 }
 
 TestToolkit::TestToolkit(std::optional<std::string> programDirectory)
-    : m_programDirectory(std::move(programDirectory)) {
-    m_qt.setTwipsPerPixelX(15);
-}
+    : m_toolkit(binding::makeToolkit(15)), m_programDirectory(std::move(programDirectory)) {}
 
 core::RegionalSettings TestToolkit::regionalSettings() const {
-    return platform::qt::regionalSettingsFrom(QLocale(QLocale::German, QLocale::Germany));
+    return regionalSettingsOf("de-DE");
+}
+
+void TestToolkit::setTwipsPerPixelX(double twipsPerPixel) {
+    m_toolkit = binding::makeToolkit(twipsPerPixel);
 }
 
 void TestToolkit::quit(int status) {
     quitStatus = status;
-    m_qt.quit(status);
+    m_toolkit->quit(status);
 }

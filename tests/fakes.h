@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/qt/qt_toolkit.h"
 #include "platform/toolkit.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,33 +39,36 @@ public:
     int beeps{0};
 };
 
-// A Qt toolkit at 96 DPI whose program folder is a test's temporary folder, with German
-// regional settings, and which records a request to end the program.
+// The binding's toolkit at 96 DPI whose program folder is a test's temporary folder, with
+// German regional settings, and which records a request to end the program.
 class TestToolkit final : public platform::Toolkit {
 public:
     explicit TestToolkit(std::optional<std::string> programDirectory);
 
     std::unique_ptr<platform::Window> createWindow(const platform::WindowDesign& design) override {
-        return m_qt.createWindow(design);
+        return m_toolkit->createWindow(design);
     }
     std::unique_ptr<platform::Timer> createTimer(int interval,
                                                  std::function<void()> onTick) override {
-        return m_qt.createTimer(interval, std::move(onTick));
+        return m_toolkit->createTimer(interval, std::move(onTick));
     }
-    void defer(std::function<void()> task) override { m_qt.defer(std::move(task)); }
-    double twipsPerPixelX() const override { return m_qt.twipsPerPixelX(); }
+    void defer(std::function<void()> task) override { m_toolkit->defer(std::move(task)); }
+    double twipsPerPixelX() const override { return m_toolkit->twipsPerPixelX(); }
     core::RegionalSettings regionalSettings() const override;
     std::optional<std::string> programDirectory() const override { return m_programDirectory; }
     // Nothing: the system could not tell the program's folder.
     void setProgramDirectory(std::optional<std::string> folder) {
         m_programDirectory = std::move(folder);
     }
-    char directorySeparator() const override { return '/'; }
+    char directorySeparator() const override { return m_toolkit->directorySeparator(); }
     void quit(int status) override;
+
+    // Lays the windows made from now on out at another resolution.
+    void setTwipsPerPixelX(double twipsPerPixel);
 
     int quitStatus{-1};
 
 private:
-    platform::qt::QtToolkit m_qt;
+    std::unique_ptr<platform::Toolkit> m_toolkit;
     std::optional<std::string> m_programDirectory;
 };

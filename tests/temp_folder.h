@@ -13,6 +13,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    const std::string& utf8() const { return m_utf8; }
     std::string file(const std::string& name) const { return m_utf8 + separator + name; }
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;

@@ -1,4 +1,5 @@
 // What a screen reader sees of both windows, through Qt's accessibility interfaces.
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include "platform/qt/caption_widget.h"

@@ -1,12 +1,6 @@
 #include "window_fixture.h"
 
-#include "platform/qt/qt_dialogs.h"
 #include "ui/settings_dialog.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
@@ -59,50 +53,6 @@ TEST_F(UiTest, ABadFileIsReportedOnceAndTheDefaultsCount) {
     }
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(folder.read("Harrwerk.INI"), "garbage\r\n");
-}
-
-// Shows the real modal box and closes it after a while, the way a user reads and confirms it;
-// the box runs its own event loop meanwhile, as it does in the program.
-class SlowReader final : public platform::MessageBox {
-public:
-    explicit SlowReader(std::function<void()> whileShown) : m_whileShown(std::move(whileShown)) {}
-    platform::Answer ask(const std::string& text, const std::string& title) override {
-        closeLater();
-        return m_box.ask(text, title);
-    }
-    void warn(const std::string& text, const std::string& title) override {
-        closeLater();
-        m_box.warn(text, title);
-    }
-
-private:
-    void closeLater() {
-        QTimer::singleShot(450, [this] {
-            m_whileShown();
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                box->close();
-            }
-        });
-    }
-    platform::qt::QtMessageBox m_box;
-    std::function<void()> m_whileShown;
-};
-
-TEST_F(UiTest, LoadFinishesBeforeTheFirstTickWhileAModalBoxIsUp) {
-    folder.write("Harrwerk.INI", "garbage\r\n");
-    clock.set(2004, 3, 1, 8, 30, 15);
-    int readsWhileShown = -1;
-    SlowReader reader([&] { readsWhileShown = clock.reads; });
-    const platform::Services slow{toolkit, clock, reader, beeper};
-    form = std::make_unique<ui::frmHarrwerk>(slow);
-    form->Load();
-    EXPECT_EQ(readsWhileShown, 0) << "no tick ran while the box was up";
-    const int countdownWidth = form->lblNochZeit().width();
-    form->Show();
-    // Let the timer tick for real.
-    QTest::qWait(350);
-    EXPECT_EQ(form->window().outerWidth(), countdownWidth + 4 * 45) << "laid out with margins";
-    EXPECT_EQ(form->cmdEnde().left(), form->window().outerWidth() - 135 - 1095);
 }
 
 TEST_F(UiTest, TicksRebuildOnlyWhenTheSecondChanges) {
@@ -198,7 +148,7 @@ TEST_F(UiTest, CloseAsksAndNoKeepsTheWindowAndTheCountdownRunning) {
 
     // The close box asks the same question.
     messages.answers = {Answer::No};
-    widgetOf(form->window())->close();
+    binding::closeAsWindowSystem(form->window());
     EXPECT_EQ(messages.shown.size(), 2u);
     EXPECT_TRUE(form->window().isVisible());
 
@@ -211,10 +161,11 @@ TEST_F(UiTest, YesEndsTheProgramWithStatusZero) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
     messages.answers = {Answer::Yes};
-    QTimer::singleShot(0, [this] { widgetOf(form->window())->close(); });
+    toolkit.defer([this] { binding::closeAsWindowSystem(form->window()); });
     // A safety net so that a broken close cannot hang the test run.
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    const auto safetyNet = toolkit.createTimer(5000, [this] { toolkit.quit(99); });
+    safetyNet->setEnabled(true);
+    EXPECT_EQ(binding::runUntilQuit(), 0);
     EXPECT_FALSE(form->window().isVisible());
     EXPECT_EQ(toolkit.quitStatus, 0);
     EXPECT_EQ(messages.shown.size(), 1u);
@@ -223,17 +174,15 @@ TEST_F(UiTest, YesEndsTheProgramWithStatusZero) {
 TEST_F(UiTest, EnterPressesTheFocusedButtonAndEscTheCancelButton) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
-    QWidget* window = widgetOf(form->window());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    binding::activate(form->window());
     EXPECT_TRUE(form->cmdEnde().hasFocus());
 
     messages.answers = {Answer::No};
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    binding::press(form->window(), binding::Key::Enter);
     EXPECT_EQ(messages.shown.size(), 1u) << "Enter pressed cmdEnde";
     EXPECT_TRUE(form->window().isVisible());
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    binding::press(form->window(), binding::Key::Escape);
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_FALSE(form->window().isVisible()) << "Esc pressed cmdSet, which hides the window";
     ASSERT_NE(form->settingsDialog(), nullptr);

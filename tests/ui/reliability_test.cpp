@@ -92,12 +92,16 @@ TEST_F(UiTest, ADaylightSavingChangeIsCountedAsTheClockShowsIt) {
 
 TEST_F(UiTest, StartUpWithAFileThatIsNoFileShowsTheReasonOnceAndCounts) {
     const std::function<void(const std::string&)> makers[] = {
-        [](const std::string& path) { std::filesystem::create_directory(path); },
+        [](const std::string& path) {
+            std::filesystem::create_directory(TempFolder::fromUtf8(path));
+        },
+#ifndef _WIN32
         [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+#endif
     };
     for (const auto& make : makers) {
-        std::filesystem::remove(settingsFile());
+        std::filesystem::remove(TempFolder::fromUtf8(settingsFile()));
         make(settingsFile());
         messages.shown.clear();
         clock.set(2004, 3, 1, 8, 30, 15);

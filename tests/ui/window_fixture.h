@@ -1,15 +1,10 @@
 #pragma once
 
+#include "binding.h"
 #include "caption_lines.h"
 #include "fakes.h"
 #include "temp_folder.h"
 #include "ui/main_window.h"
-
-#include "platform/qt/qt_controls.h"
-#include "platform/qt/qt_window.h"
-
-#include <QCoreApplication>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -17,13 +12,13 @@
 #include <string>
 #include <vector>
 
-// A main window on real widgets in a temporary program folder, with a fake clock, fake
-// message boxes and a fake beep.
+// A main window on the real windows of the binding, in a temporary program folder, with a
+// fake clock, fake message boxes and a fake beep.
 class UiTest : public ::testing::Test {
 protected:
     void TearDown() override {
         form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        binding::settle();
     }
 
     // Loads and shows the main window the way the program does at start-up.
@@ -34,19 +29,12 @@ protected:
     }
 
     // Lets deferred work (the unloading of a closed dialog) happen.
-    static void settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    static QWidget* widgetOf(platform::Window& window) {
-        return dynamic_cast<platform::qt::QtWindow&>(window).widget();
-    }
+    static void settle() { binding::settle(); }
 
     std::string settingsFile() const { return folder.file("Harrwerk.INI"); }
 
     TempFolder folder;
-    TestToolkit toolkit{folder.path().string()};
+    TestToolkit toolkit{folder.utf8()};
     FakeClock clock;
     FakeMessageBox messages;
     FakeBeeper beeper;

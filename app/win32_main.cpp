@@ -1,0 +1,20 @@
+#include "platform/win32/win32_beeper.h"
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_message_box.h"
+#include "platform/win32/win32_toolkit.h"
+#include "ui/main_window.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    platform::win32::Win32Toolkit toolkit;
+    platform::win32::Win32Clock clock;
+    platform::win32::Win32MessageBox messageBox;
+    platform::win32::Win32Beeper beeper;
+    const platform::Services services{toolkit, clock, messageBox, beeper};
+
+    ui::frmHarrwerk window(services);
+    window.Load();
+    window.Show();
+    return toolkit.run();
+}

@@ -1,0 +1,47 @@
+// Baseline for the Windows program: the least a Win32 window with one static text and a 100 ms
+// timer can be, built with the same toolchain and linked the same way.
+#include <windows.h>
+
+namespace {
+
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_TIMER: {
+        // Reads the clock as the program does on each tick.
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &windowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = L"Baseline";
+    RegisterClassExW(&windowClass);
+    HWND window = CreateWindowExW(0, L"Baseline", L"Baseline",
+                                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 340, 350, nullptr, nullptr, instance, nullptr);
+    CreateWindowExW(0, L"STATIC", L"Baseline", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, window,
+                    nullptr, instance, nullptr);
+    SetTimer(window, 1, 100, nullptr);
+    ShowWindow(window, SW_SHOW);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Measures harrwerk.exe under Wine side by side with a bare Win32 window (one static text and
+a 100 ms timer, with the same manifest, built from bench/ with the same toolchain), under Xvfb:
+
+  start-up   time from start until the window is mapped, measured from outside
+  memory     peak resident memory of the program's process
+  idle CPU   CPU time over the idle period: the program's process, and with it the Wine
+             processes of its prefix (the Wine server does much of a window's work)
+
+The two programs idle at the same time, each in a Wine prefix of its own, so that each has its
+own Wine server. For reference it also shows the bare window without a manifest.
+
+Usage: bench/footprint_wine.py [--runs N] [--starts N] [--idle SECONDS] [--build FOLDER]
+Builds FOLDER (default build-win-bench, MinSizeRel) first. Prints medians and ratios.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+GOALS = {"start-up": 1.1, "memory": 1.1, "idle CPU": 1.3}
+TITLES = {"harrwerk": "Frohes Erwarten!", "window": "Baseline", "plain": "Baseline"}
+
+
+def cpu_seconds(pid):
+    """CPU time of all threads of the process, from the scheduler's nanosecond counters."""
+    total = 0
+    try:
+        for task in Path(f"/proc/{pid}/task").iterdir():
+            total += int((task / "schedstat").read_text().split()[0])
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return total / 1e9
+
+
+def prefix_processes(prefix):
+    """The processes that run in a Wine prefix: the Wine server, its helpers and programs."""
+    found = []
+    wanted = f"WINEPREFIX={prefix}".encode()
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if wanted in (entry / "environ").read_bytes().split(b"\0"):
+                found.append(int(entry.name))
+        except (PermissionError, FileNotFoundError, ProcessLookupError):
+            pass
+    return found
+
+
+def peak_resident_kb(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1])
+    return 0
+
+
+def wine_environment(prefix):
+    environment = dict(os.environ)
+    environment.update(WINEPREFIX=str(prefix), WINEDEBUG="-all",
+                       WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    return environment
+
+
+def make_prefix(prefix):
+    environment = wine_environment(prefix)
+    if not (prefix / "system.reg").exists():
+        subprocess.run(["wineboot", "--init"], env=environment, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        # No window manager runs on the bench's display.
+        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                        "/t", "REG_SZ", "/d", "N", "/f"], env=environment,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "--wait"], env=environment)
+    # The server stays up between the starts, as it does on a desktop that runs Wine programs.
+    subprocess.run(["wineserver", "--persistent=600"], env=environment)
+
+
+def probe(build, prefix, program):
+    output = subprocess.run([str(build / "startup_probe"), TITLES[program[0]], "wine",
+                             str(program[1])],
+                            env=wine_environment(prefix), check=True, capture_output=True,
+                            text=True).stdout.split()
+    return int(output[0]), float(output[1])
+
+
+def stop(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+    except (ProcessLookupError, ChildProcessError):
+        pass
+
+
+def one_run(build, prefixes, programs, idle, starts):
+    result = {name: {"start-up": []} for name in programs}
+    # Start-up: the programs take turns in the same prefix, each alone.
+    for _ in range(starts):
+        for name, path in programs.items():
+            pid, milliseconds = probe(build, prefixes[0], (name, path))
+            result[name]["start-up"].append(milliseconds)
+            time.sleep(0.3)
+            stop(pid)
+            time.sleep(0.3)
+    for name in programs:
+        result[name]["start-up"] = statistics.median(result[name]["start-up"])
+    # Memory and idle CPU: each program in a prefix of its own, all at the same time.
+    running = {}
+    for (name, path), prefix in zip(programs.items(), prefixes):
+        running[name] = (probe(build, prefix, (name, path))[0], prefix)
+    time.sleep(3)  # let start-up work settle before idling is measured
+    def sample():
+        return {name: (cpu_seconds(pid), sum(cpu_seconds(p) for p in prefix_processes(prefix)))
+                for name, (pid, prefix) in running.items()}
+    before = sample()
+    time.sleep(idle)
+    after = sample()
+    for name, (pid, _) in running.items():
+        result[name]["memory"] = peak_resident_kb(pid)
+        result[name]["idle CPU"] = (after[name][0] - before[name][0]) * 1000
+        result[name]["idle CPU with Wine"] = (after[name][1] - before[name][1]) * 1000
+        stop(pid)
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--starts", type=int, default=7)
+    parser.add_argument("--idle", type=float, default=60)
+    parser.add_argument("--build", default="build-win-bench")
+    args = parser.parse_args()
+    build = ROOT / args.build
+
+    subprocess.run([str(ROOT / "scripts/install-deps.sh"), "g++-mingw-w64-x86-64-posix",
+                    "wine", "wine64", "fonts-wine", "xvfb", "libx11-dev"], check=True)
+    subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
+                    "-DCMAKE_TOOLCHAIN_FILE=" + str(ROOT / "cmake/mingw-w64-x86_64.cmake"),
+                    "-DCMAKE_BUILD_TYPE=MinSizeRel", "-DBUILD_TESTING=OFF"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(build), "--target", "harrwerk",
+                    "baseline_win32_window", "baseline_win32_plain"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["g++", "-O2", "-o", str(build / "startup_probe"),
+                    str(ROOT / "bench/startup_probe.cpp"), "-lX11"], check=True)
+
+    display = ":%d" % (60 + os.getpid() % 30)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.environ.update(DISPLAY=display, LANG="de_DE.UTF-8")
+    time.sleep(1)
+    program_dir = Path(tempfile.mkdtemp(prefix="harrwerk-footprint-"))
+    prefixes = [build / "wine-bench-a", build / "wine-bench-b", build / "wine-bench-c"]
+    try:
+        for prefix in prefixes:
+            make_prefix(prefix)
+        shutil.copy(build / "app/harrwerk.exe", program_dir)
+        (program_dir / "Harrwerk.INI").write_bytes(b"#2027-07-14#\r\n#11:00:00#\r\n")
+        programs = {"harrwerk": program_dir / "harrwerk.exe",
+                    "window": build / "bench/baseline_win32_window.exe",
+                    "plain": build / "bench/baseline_win32_plain.exe"}
+        runs = []
+        for number in range(args.runs):
+            runs.append(one_run(build, prefixes, programs, args.idle, args.starts))
+            print(f"run {number + 1} of {args.runs} done", file=sys.stderr)
+    finally:
+        for prefix in prefixes:
+            subprocess.run(["wineserver", "-k"], env=wine_environment(prefix),
+                           stderr=subprocess.DEVNULL)
+        xvfb.terminate()
+        shutil.rmtree(program_dir, ignore_errors=True)
+
+    def median(program, figure):
+        return statistics.median(run[program][figure] for run in runs)
+
+    size = (build / "app/harrwerk.exe").stat().st_size
+    print(f"harrwerk.exe: {size} bytes ({size / 1024:.0f} KB)")
+    print(f"Footprint under Wine over {args.runs} runs, {args.idle:.0f} s idle each (medians)")
+    print(f"{'figure':<19} {'Harrwerk':>12} {'bare window':>12} {'ratio':>7} {'goal':>7}"
+          f" {'no manifest':>12}")
+    rows = [("start-up", "ms", "start-up"), ("memory", "kB", "memory"),
+            ("idle CPU", "ms", "idle CPU"), ("idle CPU with Wine", "ms", "idle CPU")]
+    failed = False
+    for figure, unit, goal in rows:
+        ours, theirs = median("harrwerk", figure), median("window", figure)
+        ratio = ours / theirs if theirs else float("inf")
+        if figure == goal:
+            failed |= ratio > GOALS[goal]
+        print(f"{figure:<19} {ours:>9.1f} {unit} {theirs:>9.1f} {unit} {ratio:>7.2f} "
+              f"{(f'{GOALS[goal]:.2f}x' if figure == goal else ''):>7}"
+              f" {median('plain', figure):>9.1f} {unit}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,62 @@
+#include "platform/win32/win32_button.h"
+
+#include "platform/win32/win32_window.h"
+
+#include <commctrl.h>
+
+namespace platform::win32 {
+
+namespace {
+
+bool isDefault(ButtonRole role) {
+    return role == ButtonRole::Default || role == ButtonRole::DefaultAndCancel;
+}
+
+} // namespace
+
+Win32Button::Win32Button(Win32Window& window, const ButtonDesign& design)
+    : Win32Control<Button>(window, window.createChild(WC_BUTTONW, toWide(design.caption),
+                                                      // BS_NOTIFY reports the focus, so the window
+                                                      // can tell which button Enter presses.
+                                                      WS_TABSTOP | BS_NOTIFY |
+                                                          (isDefault(design.role) ? BS_DEFPUSHBUTTON
+                                                                                  : BS_PUSHBUTTON),
+                                                      0, design.bounds)),
+      m_role(design.role), m_fontDesign(design.font) {
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
+}
+
+void Win32Button::click() {
+    window().click(*this);
+}
+
+void Win32Button::setFocus() {
+    window().focus(handle());
+}
+
+bool Win32Button::hasFocus() const {
+    return GetFocus() == handle();
+}
+
+void Win32Button::rescale(double factor) {
+    ChildControl::rescale(factor);
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().font(m_fontDesign)), TRUE);
+}
+
+void Win32Button::showAsDefault(bool isDefault) {
+    const LONG_PTR style = GetWindowLongPtrW(handle(), GWL_STYLE);
+    const bool shown = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    if (shown != isDefault) {
+        SendMessageW(handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+}
+
+void Win32Button::pressed() {
+    if (m_onClick) {
+        // The handler may unload the window and with it this button.
+        auto handler = m_onClick;
+        handler();
+    }
+}
+
+} // namespace platform::win32

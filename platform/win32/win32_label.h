@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/win32/win32_control.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::win32 {
+
+// A label: a real STATIC control, whose window text is what screen readers read, painted by
+// the binding line by line. Only the lines whose text changed are repainted, each in one
+// operation with its background, so a countdown that changes every second neither flickers
+// nor redraws what stayed the same.
+class Win32Label final : public Win32Control<Label> {
+public:
+    Win32Label(Win32Window& window, const LabelDesign& design);
+    ~Win32Label() override;
+
+    std::string caption() const override { return m_caption; }
+    void setCaption(const std::string& caption) override;
+    bool isVisible() const override { return m_shown; }
+    void setVisible(bool visible) override;
+    void setAutoSize(bool autoSize) override;
+    void setLabelFor(Control& control) override;
+
+    bool transparent() const { return !m_background.has_value(); }
+    // Draws the caption without background, the top left corner of its client area at origin.
+    void drawCaption(HDC dc, POINT origin) const;
+    // The size in pixels that shows every line in full.
+    SIZE fittedSize() const;
+    void rescale(double factor) override;
+
+private:
+    static LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR id, DWORD_PTR data);
+    void paint(HDC dc, const RECT& part);
+    void paintOpaque(HDC dc, const RECT& part);
+    void paintTransparent(HDC dc, const RECT& part);
+    void syncVisibility();
+    void fit();
+    void measureFont();
+    // Measures the lines marked, or all of them when none are.
+    void measure(const std::vector<bool>& lines);
+    RECT lineRect(std::size_t index) const;
+    int lineLeft(std::size_t index, const RECT& line) const;
+    void resizePixels(int width, int height) override;
+
+    std::string m_caption;
+    std::vector<std::wstring> m_lines;
+    std::vector<int> m_widths; // of each line, in pixels
+    std::optional<COLORREF> m_background;
+    COLORREF m_foreground;
+    Alignment m_alignment;
+    Font m_fontDesign;
+    HFONT m_font{nullptr};
+    int m_lineHeight{0};
+    SIZE m_frame{0, 0}; // the border around the client area
+    SIZE m_size{0, 0};  // the label's size, as last set
+    bool m_autoSize;
+    bool m_shown{true};
+    bool m_visibilityQueued{false};
+};
+
+} // namespace platform::win32

@@ -1,0 +1,70 @@
+#include "platform/win32/win32_message_box.h"
+
+#include "platform/win32/win32_units.h"
+#include "platform/win32/win32_window.h"
+
+#include <windows.h>
+
+namespace platform::win32 {
+
+namespace {
+
+// The buttons of a message box speak the language of Windows' own user interface. While a
+// box of this program opens, a hook names them in German, as the rest of the program speaks.
+class GermanButtons {
+public:
+    GermanButtons()
+        : m_hook(SetWindowsHookExW(WH_CBT, &GermanButtons::hookProcedure, nullptr,
+                                   GetCurrentThreadId())) {}
+    ~GermanButtons() {
+        if (m_hook) {
+            UnhookWindowsHookEx(m_hook);
+        }
+    }
+    GermanButtons(const GermanButtons&) = delete;
+    GermanButtons& operator=(const GermanButtons&) = delete;
+
+private:
+    static LRESULT CALLBACK hookProcedure(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            HWND box = reinterpret_cast<HWND>(wParam);
+            wchar_t className[16]{};
+            GetClassNameW(box, className, 16);
+            if (lstrcmpW(className, L"#32770") == 0) {
+                SetDlgItemTextW(box, IDYES, L"&Ja");
+                SetDlgItemTextW(box, IDNO, L"&Nein");
+                SetDlgItemTextW(box, IDOK, L"OK");
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK m_hook;
+};
+
+int show(const std::string& text, const std::string& title, UINT type) {
+    HWND owner = GetActiveWindow();
+    if (!owner) {
+        // Another program is active, as when the window is closed from the taskbar.
+        owner = Win32Window::lastActive();
+    }
+    // Without any window the box still keeps the program waiting for it.
+    if (!owner) {
+        type |= MB_TASKMODAL;
+    }
+    const GermanButtons buttons;
+    return MessageBoxW(owner, toWide(text).c_str(), toWide(title).c_str(), type);
+}
+
+} // namespace
+
+Answer Win32MessageBox::ask(const std::string& text, const std::string& title) {
+    return show(text, title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES ? Answer::Yes
+                                                                                  : Answer::No;
+}
+
+void Win32MessageBox::warn(const std::string& text, const std::string& title) {
+    show(text, title, MB_OK | MB_ICONWARNING);
+}
+
+} // namespace platform::win32

@@ -1,0 +1,194 @@
+#include "platform/win32/win32_text_box.h"
+
+#include "platform/win32/win32_window.h"
+
+#include <commctrl.h>
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr UINT_PTR subclassId = 1;
+
+DWORD editStyle(const TextBoxDesign& design) {
+    DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
+    switch (design.alignment) {
+    case Alignment::Left:
+        style |= ES_LEFT;
+        break;
+    case Alignment::Centre:
+        style |= ES_CENTER;
+        break;
+    case Alignment::Right:
+        style |= ES_RIGHT;
+        break;
+    }
+    return style;
+}
+
+bool isHighSurrogate(std::uint32_t code) {
+    return code >= 0xD800 && code <= 0xDBFF;
+}
+bool isLowSurrogate(std::uint32_t code) {
+    return code >= 0xDC00 && code <= 0xDFFF;
+}
+
+// The UTF-16 code units of one character code.
+std::wstring unitsOf(std::uint32_t code) {
+    if (code >= 0x10000 && code <= 0x10FFFF) {
+        const std::uint32_t offset = code - 0x10000;
+        return {static_cast<wchar_t>(0xD800 + (offset >> 10)),
+                static_cast<wchar_t>(0xDC00 + (offset & 0x3FF))};
+    }
+    return std::wstring(1, static_cast<wchar_t>(code));
+}
+
+std::wstring clipboardText(HWND owner) {
+    std::wstring text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) {
+        return text;
+    }
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+            // The clipboard's text ends at a null character, within the memory it holds.
+            const std::size_t limit = GlobalSize(data) / sizeof(wchar_t);
+            std::size_t length = 0;
+            while (length < limit && locked[length] != L'\0') {
+                ++length;
+            }
+            text.assign(locked, length);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+} // namespace
+
+Win32TextBox::Win32TextBox(Win32Window& window, const TextBoxDesign& design)
+    : Win32Control<TextBox>(window, window.createChild(WC_EDITW, L"", editStyle(design),
+                                                       WS_EX_CLIENTEDGE, design.bounds)),
+      m_fontDesign(design.font) {
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
+    if (design.maxLength > 0) {
+        SendMessageW(handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
+    }
+    SetWindowSubclass(handle(), &Win32TextBox::subclassProcedure, subclassId,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
+Win32TextBox::~Win32TextBox() {
+    RemoveWindowSubclass(handle(), &Win32TextBox::subclassProcedure, subclassId);
+}
+
+LRESULT CALLBACK Win32TextBox::subclassProcedure(HWND hwnd, UINT message, WPARAM wParam,
+                                                 LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR data) {
+    auto* self = reinterpret_cast<Win32TextBox*>(data);
+    switch (message) {
+    case WM_CHAR:
+        return self->onChar(hwnd, wParam, lParam);
+    case WM_PASTE:
+        if (self->m_onKeyPress) {
+            self->paste();
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        // Shift+Insert pastes without a WM_PASTE of its own.
+        if (wParam == VK_INSERT && self->m_onKeyPress && (GetKeyState(VK_SHIFT) & 0x8000) &&
+            !(GetKeyState(VK_CONTROL) & 0x8000)) {
+            self->paste();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32TextBox::onChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const auto code = static_cast<std::uint32_t>(wParam & 0xFFFF);
+    // Tab, Enter and Esc belong to the window (IsDialogMessage takes them before they get
+    // here); should one arrive all the same, the edit control does what it always does.
+    if (!m_onKeyPress || code == L'\t' || code == L'\r' || code == L'\n' || code == 0x1B) {
+        return DefSubclassProc(hwnd, WM_CHAR, wParam, lParam);
+    }
+    // A character beyond the first 65536 arrives as two messages; the handler sees it whole.
+    if (isHighSurrogate(code)) {
+        if (m_pendingHighSurrogate != 0) {
+            typeCharacter(m_pendingHighSurrogate, lParam);
+        }
+        m_pendingHighSurrogate = static_cast<wchar_t>(code);
+        return 0;
+    }
+    std::uint32_t character = code;
+    if (isLowSurrogate(code) && m_pendingHighSurrogate != 0) {
+        character = 0x10000 +
+                    ((static_cast<std::uint32_t>(m_pendingHighSurrogate) - 0xD800) << 10) +
+                    (code - 0xDC00);
+        m_pendingHighSurrogate = 0;
+    } else if (m_pendingHighSurrogate != 0) {
+        typeCharacter(m_pendingHighSurrogate, lParam);
+        m_pendingHighSurrogate = 0;
+    }
+    typeCharacter(character, lParam);
+    return 0;
+}
+
+void Win32TextBox::typeCharacter(std::uint32_t code, LPARAM lParam) {
+    const std::uint32_t passed = m_onKeyPress(code);
+    if (passed == 0) {
+        return;
+    }
+    for (const wchar_t unit : unitsOf(passed)) {
+        DefSubclassProc(handle(), WM_CHAR, unit, lParam);
+    }
+}
+
+void Win32TextBox::paste() {
+    if (GetWindowLongPtrW(handle(), GWL_STYLE) & ES_READONLY) {
+        return;
+    }
+    const std::wstring pasted = clipboardText(handle());
+    std::wstring passed;
+    for (std::size_t at = 0; at < pasted.size(); ++at) {
+        std::uint32_t code = static_cast<std::uint16_t>(pasted[at]);
+        if (isHighSurrogate(code) && at + 1 < pasted.size() &&
+            isLowSurrogate(static_cast<std::uint16_t>(pasted[at + 1]))) {
+            code = 0x10000 + ((code - 0xD800) << 10) +
+                   (static_cast<std::uint16_t>(pasted[++at]) - 0xDC00u);
+        }
+        const std::uint32_t result = m_onKeyPress(code);
+        if (result != 0) {
+            passed += unitsOf(result);
+        }
+    }
+    if (!passed.empty()) {
+        SendMessageW(handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(passed.c_str()));
+    }
+}
+
+std::string Win32TextBox::text() const {
+    return windowText(handle());
+}
+
+void Win32TextBox::setText(const std::string& text) {
+    SetWindowTextW(handle(), toWide(text).c_str());
+}
+
+void Win32TextBox::setFocus() {
+    window().focus(handle());
+}
+
+bool Win32TextBox::hasFocus() const {
+    return GetFocus() == handle();
+}
+
+void Win32TextBox::rescale(double factor) {
+    ChildControl::rescale(factor);
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().font(m_fontDesign)), TRUE);
+}
+
+} // namespace platform::win32

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/win32/win32_control.h"
+
+#include <string>
+
+namespace platform::win32 {
+
+// A single-line EDIT control whose typed characters pass through the key-press handler first,
+// one whole character at a time (a surrogate pair is one character). Pasted text passes
+// through it too, character by character.
+class Win32TextBox final : public Win32Control<TextBox> {
+public:
+    Win32TextBox(Win32Window& window, const TextBoxDesign& design);
+    ~Win32TextBox() override;
+
+    std::string text() const override;
+    void setText(const std::string& text) override;
+    void setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) override {
+        m_onKeyPress = std::move(handler);
+    }
+    void setFocus() override;
+    bool hasFocus() const override;
+    bool takesFocus() const override { return true; }
+    void rescale(double factor) override;
+
+private:
+    static LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR id, DWORD_PTR data);
+    LRESULT onChar(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    void typeCharacter(std::uint32_t code, LPARAM lParam);
+    void paste();
+
+    Font m_fontDesign;
+    std::function<std::uint32_t(std::uint32_t)> m_onKeyPress;
+    wchar_t m_pendingHighSurrogate{0};
+};
+
+} // namespace platform::win32

@@ -1,0 +1,85 @@
+#include "platform/win32/win32_toolkit.h"
+
+#include "platform/win32/message_loop.h"
+#include "platform/win32/program_folder.h"
+#include "platform/win32/win32_regional_settings.h"
+#include "platform/win32/win32_timer.h"
+#include "platform/win32/win32_units.h"
+#include "platform/win32/win32_window.h"
+
+#include <commctrl.h>
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr UINT deferredMessage = WM_APP;
+
+} // namespace
+
+Win32Toolkit::Win32Toolkit()
+    : m_messages([this](UINT message, WPARAM, LPARAM) {
+          if (message == deferredMessage) {
+              runDeferred();
+          }
+      }) {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_DATE_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+std::unique_ptr<Window> Win32Toolkit::createWindow(const WindowDesign& design) {
+    auto window = std::make_unique<Win32Window>(design, m_twipsPerPixel);
+    m_lastWindowTwipsPerPixel = window->scale().twipsPerPixel();
+    return window;
+}
+
+std::unique_ptr<Timer> Win32Toolkit::createTimer(int intervalMilliseconds,
+                                                 std::function<void()> onTick) {
+    return std::make_unique<Win32Timer>(intervalMilliseconds, std::move(onTick));
+}
+
+void Win32Toolkit::defer(std::function<void()> task) {
+    m_deferred.push_back(std::move(task));
+    PostMessageW(m_messages.handle(), deferredMessage, 0, 0);
+}
+
+void Win32Toolkit::runDeferred() {
+    if (m_deferred.empty()) {
+        return;
+    }
+    auto task = std::move(m_deferred.front());
+    m_deferred.pop_front();
+    task();
+}
+
+double Win32Toolkit::twipsPerPixelX() const {
+    if (m_twipsPerPixel) {
+        return *m_twipsPerPixel;
+    }
+    // The screen of the window made last: the window that asks is on it.
+    if (m_lastWindowTwipsPerPixel) {
+        return *m_lastWindowTwipsPerPixel;
+    }
+    const UINT dpi = GetDpiForSystem();
+    return 1440.0 / (dpi > 0 ? dpi : 96);
+}
+
+core::RegionalSettings Win32Toolkit::regionalSettings() const {
+    return regionalSettingsFrom(nullptr);
+}
+
+std::optional<std::string> Win32Toolkit::programDirectory() const {
+    return programFolder();
+}
+
+void Win32Toolkit::quit(int status) {
+    PostQuitMessage(status);
+}
+
+int Win32Toolkit::run() {
+    return runMessageLoop();
+}
+
+} // namespace platform::win32

@@ -1,0 +1,192 @@
+// The Win32 labels: fitting to every line, freezing, painting only what changed, and labels
+// drawn over each other.
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_label.h"
+#include "platform/win32/win32_window.h"
+#include "win32_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace platform::win32;
+
+namespace {
+
+const platform::WindowDesign testWindow{"Test", 6000, 6000,  platform::WindowBorder::FixedSingle,
+                                        true,   true, false, std::nullopt};
+
+platform::LabelDesign framedLabel() {
+    return {"",
+            {300, 300, 165, 420},
+            platform::Colour{224, 224, 224},
+            {},
+            true,
+            platform::Alignment::Centre,
+            true,
+            {"MS Sans Serif", 13.5}};
+}
+
+platform::LabelDesign creditLabel(int offset, platform::Colour colour) {
+    return {"Korvendahl 2003",
+            {offset, 1000 + offset, 2970, 240},
+            std::nullopt,
+            colour,
+            false,
+            platform::Alignment::Left,
+            false,
+            {"MS Sans Serif", 9.75, true}};
+}
+
+SIZE windowSize(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The extent of one line of text in the label's own font.
+SIZE textExtent(HWND label, const wchar_t* text) {
+    const WindowDc dc(label);
+    const Selection font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), text, lstrlenW(text), &extent);
+    return extent;
+}
+
+int lineHeight(HWND label) {
+    const WindowDc dc(label);
+    const Selection font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    return metrics.tmHeight;
+}
+
+// The label painted into a bitmap that held something else before, pixel by pixel.
+std::vector<COLORREF> printed(HWND label, COLORREF before) {
+    RECT client{};
+    GetClientRect(label, &client);
+    const WindowDc screen(nullptr);
+    const UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    const Selection selected(memory.get(), bitmap.get());
+    const UniqueBrush fill(CreateSolidBrush(before));
+    FillRect(memory.get(), &client, fill.get());
+    SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            pixels.push_back(GetPixel(memory.get(), x, y));
+        }
+    }
+    return pixels;
+}
+
+RECT updateBox(HWND window) {
+    RECT box{};
+    GetUpdateRect(window, &box, FALSE);
+    return box;
+}
+
+} // namespace
+
+TEST(Win32Label, AutoSizeFitsEveryLineAndStopsWhenTurnedOff) {
+    Win32Window window(testWindow, 15.0);
+    auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
+    const int left = label.left();
+    const int top = label.top();
+    label.setCaption("short\r\na much longer middle line \r\nend");
+    const SIZE fitted = windowSize(label.handle());
+    // The trailing space counts: it keeps a margin to the frame.
+    EXPECT_GE(fitted.cx, textExtent(label.handle(), L"a much longer middle line ").cx + 2);
+    EXPECT_GE(fitted.cy, 3 * lineHeight(label.handle()) + 2);
+    EXPECT_EQ(label.left(), left) << "auto-size keeps the left edge";
+    EXPECT_EQ(label.top(), top) << "and the top edge";
+
+    label.setCaption("short\r\nshorter\r\nend");
+    EXPECT_LT(windowSize(label.handle()).cx, fitted.cx) << "auto-size also shrinks";
+
+    label.setAutoSize(false);
+    const SIZE frozen = windowSize(label.handle());
+    label.setCaption("one\r\ntwo\r\nthree\r\nfour\r\nfive, a long line at the end");
+    const SIZE after = windowSize(label.handle());
+    EXPECT_EQ(after.cx, frozen.cx);
+    EXPECT_EQ(after.cy, frozen.cy);
+    EXPECT_EQ(label.caption(), "one\r\ntwo\r\nthree\r\nfour\r\nfive, a long line at the end");
+    // The window text, which screen readers read, is the whole caption.
+    EXPECT_EQ(windowText(label.handle()), label.caption());
+}
+
+TEST(Win32Label, ItalicTextKeepsItsLastGlyphInside) {
+    Win32Window window(testWindow, 15.0);
+    platform::LabelDesign design = framedLabel();
+    design.border = false;
+    design.font = {"Arial", 12, true, true};
+    auto& label = dynamic_cast<Win32Label&>(window.addLabel(design));
+    label.setCaption("Hier die Sekunden einstellen");
+    EXPECT_GE(windowSize(label.handle()).cx,
+              textExtent(label.handle(), L"Hier die Sekunden einstellen").cx);
+}
+
+TEST(Win32Label, OnlyTheLinesThatChangedAreRepainted) {
+    Win32Window window(testWindow, 15.0);
+    auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
+    label.setCaption("Es sind noch 9 Tage,\r\n01 Stunden\r\nbis zum");
+    window.show();
+    UpdateWindow(window.handle());
+    UpdateWindow(label.handle());
+    ValidateRect(label.handle(), nullptr);
+    const int line = lineHeight(label.handle());
+
+    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
+    RECT box = updateBox(label.handle());
+    EXPECT_EQ(box.top, line);
+    EXPECT_EQ(box.bottom, 2 * line);
+
+    ValidateRect(label.handle(), nullptr);
+    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
+    box = updateBox(label.handle());
+    EXPECT_TRUE(IsRectEmpty(&box)) << "the same caption again repaints nothing";
+
+    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum\r\nund weiter");
+    box = updateBox(label.handle());
+    RECT client{};
+    GetClientRect(label.handle(), &client);
+    EXPECT_TRUE(EqualRect(&box, &client)) << "a line more changes the whole label";
+}
+
+TEST(Win32Label, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
+    Win32Window window(testWindow, 15.0);
+    auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
+    window.show();
+    label.setVisible(false);
+    EXPECT_FALSE(label.isVisible());
+    label.setVisible(true);
+    EXPECT_TRUE(label.isVisible());
+    win32_input::settle();
+    EXPECT_TRUE(GetWindowLongPtrW(label.handle(), GWL_STYLE) & WS_VISIBLE);
+
+    label.setVisible(false);
+    win32_input::settle();
+    EXPECT_FALSE(GetWindowLongPtrW(label.handle(), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(label.isVisible());
+}
+
+TEST(Win32Label, TransparentLabelsOverEachOtherPaintTheSameWhateverWasThere) {
+    Win32Window window(testWindow, 15.0);
+    auto& dark = dynamic_cast<Win32Label&>(window.addLabel(creditLabel(0, {64, 64, 64})));
+    auto& light = dynamic_cast<Win32Label&>(window.addLabel(creditLabel(15, {224, 224, 224})));
+    window.show();
+    for (Win32Label* label : {&dark, &light}) {
+        // Drawn over black or over white, and again over its own earlier picture, a
+        // transparent label shows the same pixels: nothing of what was there shines through.
+        const std::vector<COLORREF> overBlack = printed(label->handle(), RGB(0, 0, 0));
+        const std::vector<COLORREF> overWhite = printed(label->handle(), RGB(255, 255, 255));
+        EXPECT_EQ(overBlack, overWhite);
+        // Both texts show: the dark one and the light one above it.
+        const auto count = [&overBlack](COLORREF colour) {
+            return std::count(overBlack.begin(), overBlack.end(), colour);
+        };
+        EXPECT_GT(count(RGB(64, 64, 64)), 0);
+        EXPECT_GT(count(RGB(224, 224, 224)), 0);
+    }
+}

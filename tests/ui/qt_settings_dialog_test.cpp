@@ -1,0 +1,266 @@
+// The settings dialog on Qt: typing, editing keys, the context menu, Enter in every control,
+// and where the main window comes back.
+#include "qt_widgets.h"
+#include "settings_dialog_fixture.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+QLineEdit* lineEditOf(platform::TextBox& box) {
+    return dynamic_cast<platform::qt::QtTextBox&>(box).lineEdit();
+}
+
+void type(platform::TextBox& box, Qt::Key key, const QString& text,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(lineEditOf(box), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(lineEditOf(box), &release);
+}
+
+} // namespace
+
+TEST_F(SettingsDialogTest, OnlyDigitsAndBackspaceCanBeTyped) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& hour = dialog.txtTime(0);
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"digit", Qt::Key_7, "7", Qt::NoModifier, "17", 0},
+        {"backspace", Qt::Key_Backspace, "\b", Qt::NoModifier, "", 0},
+        {"letter", Qt::Key_A, "a", Qt::NoModifier, "1", 1},
+        {"space", Qt::Key_Space, " ", Qt::NoModifier, "1", 1},
+        {"minus", Qt::Key_Minus, "-", Qt::NoModifier, "1", 1},
+        {"colon", Qt::Key_Colon, ":", Qt::NoModifier, "1", 1},
+        {"slash just below 0", Qt::Key_Slash, "/", Qt::NoModifier, "1", 1},
+        {"Ctrl+C", Qt::Key_C, QString(QChar(3)), Qt::ControlModifier, "1", 1},
+        {"Ctrl+V", Qt::Key_V, QString(QChar(22)), Qt::ControlModifier, "1", 1},
+        {"above 255, 49 when cut to 8 bits", Qt::Key_unknown, QString(QChar(0x0131)),
+         Qt::NoModifier, "1", 1},
+        {"umlaut", Qt::Key_Adiaeresis, QString(QChar(0xE4)), Qt::NoModifier, "1", 1},
+    };
+    for (const Case& c : cases) {
+        hour.setText("1");
+        lineEditOf(hour)->setCursorPosition(1);
+        const int beepsBefore = beeper.beeps;
+        type(hour, c.key, c.text, c.modifiers);
+        EXPECT_EQ(hour.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+    // The fields hold two characters at most.
+    hour.setText("");
+    type(hour, Qt::Key_1, "1");
+    type(hour, Qt::Key_2, "2");
+    type(hour, Qt::Key_3, "3");
+    EXPECT_EQ(hour.text(), "12");
+}
+
+// Keys as X11 really sends them: Delete comes with the text 0x7F, also with Shift or Ctrl;
+// the cursor keys, Home and End come without text; Ctrl+V comes as 0x16.
+TEST_F(SettingsDialogTest, KeysThatEditOrMoveKeepTheirFunctionTypedTextIsFiltered) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& minute = dialog.txtTime(1);
+    QGuiApplication::clipboard()->setText("7x");
+    const QString del(QChar(0x7F));
+    struct Case {
+        const char* name;
+        int cursor;
+        std::vector<std::tuple<Qt::Key, QString, Qt::KeyboardModifiers>> keys;
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"Delete", 0, {{Qt::Key_Delete, del, Qt::NoModifier}}, "4", 0},
+        {"Delete on the keypad", 0, {{Qt::Key_Delete, "", Qt::KeypadModifier}}, "4", 0},
+        {"Ctrl+Delete", 0, {{Qt::Key_Delete, del, Qt::ControlModifier}}, "", 0},
+        {"Left, then Delete",
+         2,
+         {{Qt::Key_Left, "", Qt::NoModifier}, {Qt::Key_Delete, del, {}}},
+         "3",
+         0},
+        {"Home, then Delete", 2, {{Qt::Key_Home, "", {}}, {Qt::Key_Delete, del, {}}}, "4", 0},
+        {"End, then Backspace", 0, {{Qt::Key_End, "", {}}, {Qt::Key_Backspace, "\b", {}}}, "3", 0},
+        {"Shift+Home, then Delete",
+         2,
+         {{Qt::Key_Home, "", Qt::ShiftModifier}, {Qt::Key_Delete, del, {}}},
+         "",
+         0},
+        {"Ctrl+Right, then Shift+Left, then a digit",
+         0,
+         {{Qt::Key_Right, "", Qt::ControlModifier},
+          {Qt::Key_Left, "", Qt::ShiftModifier},
+          {Qt::Key_1, "1", {}}},
+         "31",
+         0},
+        {"Ctrl+V is refused", 2, {{Qt::Key_V, QString(QChar(22)), Qt::ControlModifier}}, "34", 1},
+        {"Shift+Insert pastes what typing would take",
+         0,
+         {{Qt::Key_Delete, del, {}}, {Qt::Key_Insert, "", Qt::ShiftModifier}},
+         "74",
+         1},
+        // Last, since it puts the cut text on the clipboard.
+        {"Shift+Delete cuts the selection",
+         2,
+         {{Qt::Key_Left, "", Qt::ShiftModifier}, {Qt::Key_Delete, del, Qt::ShiftModifier}},
+         "3",
+         0},
+    };
+    for (const Case& c : cases) {
+        minute.setText("34");
+        lineEditOf(minute)->setCursorPosition(c.cursor);
+        const int beepsBefore = beeper.beeps;
+        for (const auto& [key, text, modifiers] : c.keys) {
+            type(minute, key, text, modifiers);
+        }
+        EXPECT_EQ(minute.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+}
+
+TEST_F(SettingsDialogTest, TheContextMenuOffersToPasteOnlyWhatTheFieldTakes) {
+    ui::frmEinstellen& dialog = open();
+    QLineEdit* hour = lineEditOf(dialog.txtTime(0));
+    struct Case {
+        const char* clipboard;
+        bool pasteOffered;
+    };
+    const Case cases[] = {{"7", true}, {"08", true}, {"a", false}, {"1:30", false}, {"", false}};
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        hour->setText("");
+        std::optional<bool> offered;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                return;
+            }
+            const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith(paste)) {
+                    offered = action->isEnabled();
+                    if (action->isEnabled()) {
+                        action->trigger();
+                    }
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                hour->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(hour, &event);
+        ASSERT_TRUE(offered.has_value()) << c.clipboard;
+        EXPECT_EQ(*offered, c.pasteOffered) << c.clipboard;
+        EXPECT_EQ(hour->text().toStdString(), c.pasteOffered ? c.clipboard : "") << c.clipboard;
+    }
+    EXPECT_EQ(beeper.beeps, 0);
+}
+
+TEST_F(SettingsDialogTest, TheMainWindowComesBackWhereItWas) {
+    QWidget* window = widgetOf(form->window());
+    // Where the window system or the user put it.
+    window->windowHandle()->setFramePosition(QPoint(311, 207));
+    const QPoint placed = window->pos();
+    for (const bool ok : {false, true}) {
+        ui::frmEinstellen& dialog = open();
+        if (ok) {
+            dialog.cmdOk().click();
+        } else {
+            dialog.cmdBreak().click();
+        }
+        settle();
+        EXPECT_EQ(window->pos(), placed) << (ok ? "OK" : "Cancel");
+        EXPECT_EQ(window->windowHandle()->position(), window->geometry().topLeft());
+    }
+}
+
+TEST_F(SettingsDialogTest, EnterAnywhereButOnCancelConfirmsWithWhatIsBeingTyped) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(ui::frmEinstellen&)> focus;
+        const char* typedYear; // typed into the calendar's year field first, if any
+        bool confirms;
+        int savedYear;
+    };
+    const auto calendarOf = [](ui::frmEinstellen& dialog) {
+        return dynamic_cast<platform::qt::QtCalendar&>(dialog.Calendar1()).calendar();
+    };
+    const auto field = [](int index) {
+        return [index](ui::frmEinstellen& dialog) -> QWidget* {
+            return lineEditOf(dialog.txtTime(index));
+        };
+    };
+    const auto button = [](platform::Button& (ui::frmEinstellen::*which)()) {
+        return [which](ui::frmEinstellen& dialog) -> QWidget* {
+            return dynamic_cast<platform::qt::QtButton&>((dialog.*which)()).button();
+        };
+    };
+    const Case cases[] = {
+        {"day grid", [&](ui::frmEinstellen& d) { return calendarOf(d)->focusProxy(); }, nullptr,
+         true, 2027},
+        {"year field",
+         [&](ui::frmEinstellen& d) -> QWidget* { return calendarOf(d)->findChild<QSpinBox*>(); },
+         "2030", true, 2030},
+        {"hour field", field(0), nullptr, true, 2027},
+        {"minute field", field(1), nullptr, true, 2027},
+        {"second field", field(2), nullptr, true, 2027},
+        {"cmdOk", button(&ui::frmEinstellen::cmdOk), nullptr, true, 2027},
+        {"cmdBreak", button(&ui::frmEinstellen::cmdBreak), nullptr, false, 2027},
+    };
+    for (const Case& c : cases) {
+        folder.write("Harrwerk.INI", "#2006-07-14#\r\n#11:00:00#\r\n");
+        form->setTarget(core::defaultTarget);
+        ui::frmEinstellen& dialog = open();
+        QWidget* window = widgetOf(dialog.window());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        selectDate(dialog, 2027, 1, 15);
+        QWidget* target = c.focus(dialog);
+        ASSERT_NE(target, nullptr) << c.name;
+        if (c.typedYear) {
+            // The year field opens when the year in the header is clicked.
+            auto* yearButton =
+                calendarOf(dialog)->findChild<QToolButton*>("qt_calendar_yearbutton");
+            ASSERT_NE(yearButton, nullptr);
+            yearButton->click();
+            auto* year = static_cast<QSpinBox*>(target);
+            ASSERT_TRUE(year->isVisible());
+            year->selectAll();
+            QTest::keyClicks(year, c.typedYear);
+        }
+        target->setFocus();
+        ASSERT_TRUE(target->hasFocus()) << c.name;
+        QTest::keyClick(target, Qt::Key_Return);
+        if (c.confirms) {
+            EXPECT_EQ(folder.read("Harrwerk.INI"),
+                      "#" + std::to_string(c.savedYear) + "-01-15#\r\n#11:00:00#\r\n")
+                << c.name;
+            EXPECT_EQ(form->ZielJahr, c.savedYear) << c.name;
+        } else {
+            EXPECT_EQ(folder.read("Harrwerk.INI"), "#2006-07-14#\r\n#11:00:00#\r\n") << c.name;
+            EXPECT_EQ(form->ZielJahr, 2006) << c.name;
+        }
+        EXPECT_FALSE(dialog.window().isVisible()) << c.name;
+        EXPECT_TRUE(form->window().isVisible()) << c.name;
+        settle();
+        ASSERT_EQ(form->settingsDialog(), nullptr) << c.name;
+    }
+}

@@ -1,0 +1,259 @@
+// Both windows on Win32 as a user meets them: typing and pasting into the time fields, Enter,
+// Esc and Tab in the dialog, the names a screen reader reads, and the system's own message
+// box running its loop while the program starts.
+#include "settings_dialog_fixture.h"
+#include "win32_messages.h"
+
+#include "platform/win32/win32_control.h"
+#include "platform/win32/win32_message_box.h"
+#include "platform/win32/win32_units.h"
+#include "platform/win32/win32_window.h"
+
+#include <oleacc.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace platform::win32;
+
+namespace {
+
+HWND handleOf(platform::Control& control) {
+    return dynamic_cast<ChildControl&>(control).handle();
+}
+
+HWND handleOf(platform::Window& window) {
+    return dynamic_cast<Win32Window&>(window).handle();
+}
+
+std::string accessibleName(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))) {
+        return "(no accessible object)";
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string result;
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        result = fromWide(std::wstring_view(name, SysStringLen(name)));
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return result;
+}
+
+void setClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, target);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+} // namespace
+
+TEST_F(SettingsDialogTest, Win32OnlyDigitsAndBackspaceCanBeTypedOrPasted) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& hour = dialog.txtTime(0);
+    HWND field = handleOf(hour);
+    win32_input::focus(field);
+    struct Case {
+        const char* name;
+        std::wstring typed; // code units as Windows delivers them
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"digit", L"7", "17", 0},
+        {"backspace", L"\b", "", 0},
+        {"letter", L"a", "1", 1},
+        {"space", L" ", "1", 1},
+        {"slash just below 0", L"/", "1", 1},
+        {"colon just above 9", L":", "1", 1},
+        {"Ctrl+C", L"\x03", "1", 1},
+        {"Ctrl+V", L"\x16", "1", 1},
+        {"above 255, 49 when cut to 8 bits", L"\x0131", "1", 1},
+        {"umlaut", L"\x00E4", "1", 1},
+        {"a character beyond the first 65536, once", L"\xD83D\xDE00", "1", 1},
+    };
+    for (const Case& c : cases) {
+        hour.setText("1");
+        SendMessageW(field, EM_SETSEL, 1, 1);
+        const int beepsBefore = beeper.beeps;
+        for (const wchar_t unit : c.typed) {
+            win32_input::typeUnit(field, unit);
+        }
+        EXPECT_EQ(hour.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+    // Two characters at most.
+    hour.setText("");
+    for (const wchar_t digit : std::wstring(L"123")) {
+        win32_input::typeUnit(field, digit);
+    }
+    EXPECT_EQ(hour.text(), "12");
+
+    // Pasted text passes the same handler, character by character.
+    hour.setText("");
+    setClipboard(field, L"4x5");
+    const int beepsBefore = beeper.beeps;
+    SendMessageW(field, WM_PASTE, 0, 0);
+    EXPECT_EQ(hour.text(), "45");
+    EXPECT_EQ(beeper.beeps - beepsBefore, 1);
+}
+
+TEST_F(SettingsDialogTest, Win32TabFollowsTheDesignAndEnterConfirmsAnywhereButOnCancel) {
+    ui::frmEinstellen& dialog = open();
+    binding::activate(dialog.window());
+    ASSERT_TRUE(dialog.cmdOk().hasFocus());
+    const std::vector<HWND> order{handleOf(dialog.cmdOk()),     handleOf(dialog.txtTime(0)),
+                                  handleOf(dialog.Calendar1()), handleOf(dialog.txtTime(1)),
+                                  handleOf(dialog.txtTime(2)),  handleOf(dialog.cmdBreak()),
+                                  handleOf(dialog.cmdOk())};
+    for (std::size_t step = 0; step + 1 < order.size(); ++step) {
+        win32_input::focus(order[step]);
+        win32_input::pressKey(order[step], VK_TAB);
+        EXPECT_EQ(GetFocus(), order[step + 1]) << "Tab from stop " << step;
+    }
+    dialog.cmdBreak_Click();
+    settle();
+
+    struct Case {
+        const char* name;
+        std::function<platform::Control&(ui::frmEinstellen&)> focus;
+        bool confirms;
+    };
+    const Case cases[] = {
+        {"calendar", [](ui::frmEinstellen& d) -> platform::Control& { return d.Calendar1(); },
+         true},
+        {"hour field", [](ui::frmEinstellen& d) -> platform::Control& { return d.txtTime(0); },
+         true},
+        {"second field", [](ui::frmEinstellen& d) -> platform::Control& { return d.txtTime(2); },
+         true},
+        {"cmdOk", [](ui::frmEinstellen& d) -> platform::Control& { return d.cmdOk(); }, true},
+        {"cmdBreak", [](ui::frmEinstellen& d) -> platform::Control& { return d.cmdBreak(); },
+         false},
+    };
+    for (const Case& c : cases) {
+        folder.write("Harrwerk.INI", "#2006-07-14#\r\n#11:00:00#\r\n");
+        form->setTarget(core::defaultTarget);
+        ui::frmEinstellen& again = open();
+        selectDate(again, 2027, 1, 15);
+        HWND target = handleOf(c.focus(again));
+        win32_input::focus(target);
+        win32_input::pressKey(target, VK_RETURN);
+        EXPECT_EQ(folder.read("Harrwerk.INI"),
+                  c.confirms ? "#2027-01-15#\r\n#11:00:00#\r\n" : "#2006-07-14#\r\n#11:00:00#\r\n")
+            << c.name;
+        EXPECT_TRUE(form->window().isVisible()) << c.name;
+        settle();
+        ASSERT_EQ(form->settingsDialog(), nullptr) << c.name;
+    }
+}
+
+TEST_F(SettingsDialogTest, Win32ScreenReadersNameEveryTextFieldAndButton) {
+    CoInitialize(nullptr);
+    binding::activate(form->window());
+    const std::string countdown = form->lblNochZeit().caption();
+    struct Case {
+        HWND control;
+        std::string name;
+    };
+    const std::vector<Case> main{
+        {handleOf(form->cmdEnde()), "Fertig"},
+        {handleOf(form->cmdSet()), "Einstellen"},
+        {handleOf(form->lblDatum()), form->lblDatum().caption()},
+        {handleOf(form->lblZeit()), form->lblZeit().caption()},
+        {handleOf(form->lblNochZeit()), countdown},
+        {handleOf(form->lblId(0)), "Korvendahl 2003"},
+        {handleOf(form->window()), "Frohes Erwarten!"},
+    };
+    for (const Case& c : main) {
+        EXPECT_EQ(accessibleName(c.control), c.name);
+    }
+    ui::frmEinstellen& dialog = open();
+    const std::vector<Case> settings{
+        {handleOf(dialog.cmdOk()), "Ok"},
+        {handleOf(dialog.cmdBreak()), "Abbrechen"},
+        {handleOf(dialog.txtTime(0)), "Hier die Stunde einstellen"},
+        {handleOf(dialog.txtTime(1)), "Hier die Minuten einstellen"},
+        {handleOf(dialog.txtTime(2)), "Hier die Sekunden einstellen"},
+        {handleOf(dialog.Calendar1()), "Hier das Zieldatum einstellen"},
+        {handleOf(dialog.lblInfo(0)), "Hier das Zieldatum einstellen"},
+        {handleOf(dialog.window()), "Einstellungen"},
+    };
+    for (const Case& c : settings) {
+        EXPECT_EQ(accessibleName(c.control), c.name);
+    }
+    dialog.cmdBreak_Click();
+    settle();
+    CoUninitialize();
+}
+
+namespace {
+
+// The system's message box, answered by a timer a while after it came up, the way a user
+// reads and confirms it; it runs its own message loop meanwhile, as it does in the program.
+class SlowReader final : public platform::MessageBox {
+public:
+    explicit SlowReader(std::function<void()> whileShown) { s_whileShown = std::move(whileShown); }
+    platform::Answer ask(const std::string& text, const std::string& title) override {
+        const UINT_PTR timer = SetTimer(nullptr, 0, 450, &SlowReader::answer);
+        const platform::Answer result = m_box.ask(text, title);
+        KillTimer(nullptr, timer);
+        return result;
+    }
+    void warn(const std::string& text, const std::string& title) override {
+        const UINT_PTR timer = SetTimer(nullptr, 0, 450, &SlowReader::answer);
+        m_box.warn(text, title);
+        KillTimer(nullptr, timer);
+    }
+
+private:
+    static void CALLBACK answer(HWND, UINT, UINT_PTR, DWORD) {
+        s_whileShown();
+        EnumThreadWindows(GetCurrentThreadId(), &SlowReader::close, 0);
+    }
+    static BOOL CALLBACK close(HWND window, LPARAM) {
+        wchar_t className[16]{};
+        GetClassNameW(window, className, 16);
+        if (lstrcmpW(className, L"#32770") == 0) {
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        }
+        return TRUE;
+    }
+
+    Win32MessageBox m_box;
+    static inline std::function<void()> s_whileShown;
+};
+
+} // namespace
+
+TEST_F(UiTest, Win32LoadFinishesBeforeTheFirstTickWhileTheSystemsBoxIsUp) {
+    folder.write("Harrwerk.INI", "garbage\r\n");
+    clock.set(2004, 3, 1, 8, 30, 15);
+    int readsWhileShown = -1;
+    SlowReader reader([&] { readsWhileShown = clock.reads; });
+    const platform::Services slow{toolkit, clock, reader, beeper};
+    form = std::make_unique<ui::frmHarrwerk>(slow);
+    form->Load();
+    EXPECT_EQ(readsWhileShown, 0) << "no tick ran while the box was up";
+    const int countdownWidth = form->lblNochZeit().width();
+    form->Show();
+    // Let the timer tick for real.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 350) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        settle();
+    }
+    EXPECT_EQ(form->window().outerWidth(), countdownWidth + 4 * 45) << "laid out with margins";
+    EXPECT_EQ(form->cmdEnde().left(), form->window().outerWidth() - 135 - 1095);
+}
