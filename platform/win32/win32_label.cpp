@@ -187,10 +187,34 @@ void Win32Label::setCaption(const std::string& caption) {
         InvalidateRect(handle(), nullptr, FALSE);
         return;
     }
+    if (changed.empty()) {
+        return;
+    }
+    RECT dirty = lineRect(changed.front());
     for (const std::size_t index : changed) {
         const RECT line = lineRect(index);
-        InvalidateRect(handle(), &line, FALSE);
+        UnionRect(&dirty, &dirty, &line);
     }
+    if (!transparent() && !m_shown && IsWindowVisible(handle())) {
+        // Hidden in this handler and still on screen: the usual pair around a caption change.
+        // The lines are drawn if the label shows again before the handler returns.
+        UnionRect(&m_pendingLines, &m_pendingLines, &dirty);
+        return;
+    }
+    paintLines(dirty);
+}
+
+void Win32Label::paintLines(const RECT& lines) {
+    if (transparent() || !IsWindowVisible(handle())) {
+        InvalidateRect(handle(), &lines, FALSE);
+        return;
+    }
+    // An opaque label draws the lines that changed straight away. Each line is background
+    // and glyphs in one operation, so nothing else needs to be painted again, and the tick
+    // is spared the round trip through WM_PAINT that would otherwise wake the window once
+    // more every second.
+    const WindowDc dc(handle());
+    paint(dc.get(), lines);
 }
 
 void Win32Label::setVisible(bool visible) {
@@ -198,6 +222,10 @@ void Win32Label::setVisible(bool visible) {
     // nothing to show meanwhile: nothing is painted before the handler returns. The window
     // follows the last setting once it has, so such a pair costs no repaint.
     m_shown = visible;
+    if (visible && !IsRectEmpty(&m_pendingLines)) {
+        paintLines(m_pendingLines);
+        SetRectEmpty(&m_pendingLines);
+    }
     if (!m_visibilityQueued) {
         m_visibilityQueued = true;
         PostMessageW(handle(), syncVisibilityMessage, 0, 0);
@@ -206,6 +234,8 @@ void Win32Label::setVisible(bool visible) {
 
 void Win32Label::syncVisibility() {
     m_visibilityQueued = false;
+    // Once hidden, the label is painted whole when it shows again.
+    SetRectEmpty(&m_pendingLines);
     const bool shown = (GetWindowLongPtrW(handle(), GWL_STYLE) & WS_VISIBLE) != 0;
     if (shown != m_shown) {
         ShowWindow(handle(), m_shown ? SW_SHOWNA : SW_HIDE);

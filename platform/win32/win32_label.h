@@ -38,6 +38,7 @@ private:
     void paintOpaque(HDC dc, const RECT& part);
     void paintTransparent(HDC dc, const RECT& part);
     void syncVisibility();
+    void paintLines(const RECT& lines);
     void fit();
     void measureFont();
     // Measures the lines marked, or all of them when none are.
@@ -60,6 +61,8 @@ private:
     bool m_autoSize;
     bool m_shown{true};
     bool m_visibilityQueued{false};
+    // Lines that changed while a hide was pending, to be drawn when the label shows again.
+    RECT m_pendingLines{0, 0, 0, 0};
 };
 
 } // namespace platform::win32

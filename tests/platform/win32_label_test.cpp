@@ -134,22 +134,68 @@ TEST(Win32Label, OnlyTheLinesThatChangedAreRepainted) {
     window.show();
     UpdateWindow(window.handle());
     UpdateWindow(label.handle());
-    ValidateRect(label.handle(), nullptr);
     const int line = lineHeight(label.handle());
+    RECT client{};
+    GetClientRect(label.handle(), &client);
+    // Whatever the label paints shows up on this marker; whatever it leaves keeps it.
+    const COLORREF marker = RGB(1, 2, 3);
+    const auto mark = [&] {
+        const WindowDc dc(label.handle());
+        const UniqueBrush fill(CreateSolidBrush(marker));
+        FillRect(dc.get(), &client, fill.get());
+    };
+    const auto onScreen = [&] {
+        const WindowDc dc(label.handle());
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                pixels.push_back(GetPixel(dc.get(), x, y));
+            }
+        }
+        return pixels;
+    };
+    const auto rows = [&](const std::vector<COLORREF>& pixels, int top, int bottom) {
+        return std::vector<COLORREF>(pixels.begin() + top * client.right,
+                                     pixels.begin() + bottom * client.right);
+    };
 
+    mark();
     label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
+    const std::vector<COLORREF> after = onScreen();
+    const std::vector<COLORREF> whole = printed(label.handle(), marker);
+    EXPECT_EQ(rows(after, line, 2 * line), rows(whole, line, 2 * line))
+        << "the changed line shows its new text at once";
+    const std::vector<COLORREF> untouched(static_cast<std::size_t>(line * client.right), marker);
+    EXPECT_EQ(rows(after, 0, line), untouched) << "the line above stays as it was";
+    EXPECT_EQ(rows(after, 2 * line, 3 * line), untouched) << "and so does the line below";
     RECT box = updateBox(label.handle());
-    EXPECT_EQ(box.top, line);
-    EXPECT_EQ(box.bottom, 2 * line);
+    EXPECT_TRUE(IsRectEmpty(&box)) << "and nothing is left to paint later";
 
-    ValidateRect(label.handle(), nullptr);
-    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
+    // The countdown hides its label around each change and shows it again at once: that
+    // pair draws the same lines, and no more.
+    mark();
+    label.setVisible(false);
+    label.setCaption("Es sind noch 8 Tage,\r\n00 Stunden\r\nbis zum");
+    label.setVisible(true);
+    const std::vector<COLORREF> paired = onScreen();
+    const std::vector<COLORREF> pairedWhole = printed(label.handle(), marker);
+    EXPECT_EQ(rows(paired, 0, line), rows(pairedWhole, 0, line));
+    EXPECT_EQ(rows(paired, line, 2 * line), untouched);
+    EXPECT_EQ(rows(paired, 2 * line, 3 * line), untouched);
+    win32_input::settle();
+    EXPECT_TRUE(IsWindowVisible(label.handle()));
     box = updateBox(label.handle());
-    EXPECT_TRUE(IsRectEmpty(&box)) << "the same caption again repaints nothing";
+    EXPECT_TRUE(IsRectEmpty(&box));
+
+    mark();
+    label.setCaption("Es sind noch 8 Tage,\r\n00 Stunden\r\nbis zum");
+    EXPECT_EQ(onScreen(), std::vector<COLORREF>(client.right * client.bottom, marker))
+        << "the same caption again paints nothing";
+    box = updateBox(label.handle());
+    EXPECT_TRUE(IsRectEmpty(&box));
 
     label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum\r\nund weiter");
     box = updateBox(label.handle());
-    RECT client{};
     GetClientRect(label.handle(), &client);
     EXPECT_TRUE(EqualRect(&box, &client)) << "a line more changes the whole label";
 }
