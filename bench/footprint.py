@@ -17,7 +17,6 @@ Builds FOLDER (default build-rel, Release) first. Prints medians and ratios to t
 import argparse
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -25,37 +24,16 @@ import tempfile
 import time
 from pathlib import Path
 
+from process_stats import cpu_seconds, peak_resident_kb, stop
+
 ROOT = Path(__file__).resolve().parent.parent
 GOALS = {"start-up": 1.2, "memory": 1.15, "idle CPU": 3.0}
-
-
-def cpu_seconds(pid):
-    """CPU time of all threads of the process, from the scheduler's nanosecond counters."""
-    total = 0
-    for task in Path(f"/proc/{pid}/task").iterdir():
-        total += int((task / "schedstat").read_text().split()[0])
-    return total / 1e9
-
-
-def peak_resident_kb(pid):
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmHWM:"):
-            return int(line.split()[1])
-    return 0
 
 
 def probe(build, title, command):
     output = subprocess.run([str(build / "bench/startup_probe"), title, *command],
                             check=True, capture_output=True, text=True).stdout.split()
     return int(output[0]), float(output[1])
-
-
-def stop(pid):
-    os.kill(pid, signal.SIGKILL)
-    try:
-        os.waitpid(pid, 0)
-    except ChildProcessError:
-        pass
 
 
 def start_up(build, title, command, starts):

@@ -17,7 +17,6 @@ Builds FOLDER (default build-win-bench, MinSizeRel) first. Prints medians and ra
 import argparse
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -25,20 +24,11 @@ import tempfile
 import time
 from pathlib import Path
 
+from process_stats import cpu_seconds, peak_resident_kb, stop
+
 ROOT = Path(__file__).resolve().parent.parent
 GOALS = {"start-up": 1.1, "memory": 1.1, "idle CPU": 1.3}
 TITLES = {"harrwerk": "Frohes Erwarten!", "window": "Baseline", "plain": "Baseline"}
-
-
-def cpu_seconds(pid):
-    """CPU time of all threads of the process, from the scheduler's nanosecond counters."""
-    total = 0
-    try:
-        for task in Path(f"/proc/{pid}/task").iterdir():
-            total += int((task / "schedstat").read_text().split()[0])
-    except (FileNotFoundError, ProcessLookupError):
-        pass
-    return total / 1e9
 
 
 def prefix_processes(prefix):
@@ -54,13 +44,6 @@ def prefix_processes(prefix):
         except (PermissionError, FileNotFoundError, ProcessLookupError):
             pass
     return found
-
-
-def peak_resident_kb(pid):
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmHWM:"):
-            return int(line.split()[1])
-    return 0
 
 
 def wine_environment(prefix):
@@ -90,14 +73,6 @@ def probe(build, prefix, program):
                             env=wine_environment(prefix), check=True, capture_output=True,
                             text=True).stdout.split()
     return int(output[0]), float(output[1])
-
-
-def stop(pid):
-    try:
-        os.kill(pid, signal.SIGKILL)
-        os.waitpid(pid, 0)
-    except (ProcessLookupError, ChildProcessError):
-        pass
 
 
 def one_run(build, prefixes, programs, idle, starts):

@@ -30,44 +30,59 @@ void appendUtf8(std::string& out, char32_t code) {
 
 } // namespace
 
+Utf8Sequence decodeUtf8(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t code = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+        return {lead, 1};
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        smallest = 0x10000;
+    } else {
+        return {};
+    }
+    if (text.size() < length) {
+        return {};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!isContinuation(byte)) {
+            return {};
+        }
+        code = (code << 6) | (byte & 0x3F);
+    }
+    if (code < smallest || code > 0x10FFFF) {
+        return {};
+    }
+    return {code, length};
+}
+
 std::u16string toUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        std::size_t length = 0;
-        char32_t code = 0;
-        char32_t smallest = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-            smallest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-            smallest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-            smallest = 0x10000;
-        }
-        bool valid = length > 0 && at + length <= utf8.size();
-        for (std::size_t i = 1; valid && i < length; ++i) {
-            const auto byte = static_cast<unsigned char>(utf8[at + i]);
-            valid = isContinuation(byte);
-            code = (code << 6) | (byte & 0x3F);
-        }
-        // Overlong forms and values beyond Unicode are not text; encoded surrogates are
-        // kept, since they stand for unpaired surrogates in a Windows name.
-        if (!valid || code < smallest || code > 0x10FFFF) {
+    while (!utf8.empty()) {
+        // Encoded surrogates are kept: they stand for unpaired surrogates in a Windows name.
+        const Utf8Sequence sequence = decodeUtf8(utf8);
+        if (sequence.length == 0) {
             out += replacement;
-            ++at;
+            utf8.remove_prefix(1);
             continue;
         }
+        char32_t code = sequence.code;
         if (code >= 0x10000) {
             code -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (code >> 10));
@@ -75,7 +90,7 @@ std::u16string toUtf16(std::string_view utf8) {
         } else {
             out += static_cast<char16_t>(code);
         }
-        at += length;
+        utf8.remove_prefix(sequence.length);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,20 @@
 // may hold unpaired surrogates; those are carried through UTF-8 in the generalised form
 // (WTF-8), so that a name read from the system and handed back to it stays the same name.
 namespace core {
+
+// The first code point of a UTF-8 text: its value and the number of bytes it takes. The length
+// is 0 where the bytes there are not UTF-8: a stray continuation byte, a cut-off sequence, an
+// overlong form or a value beyond U+10FFFF. Encoded surrogates do decode; a caller that wants
+// only Unicode text refuses them itself.
+struct Utf8Sequence {
+    char32_t code{0};
+    std::size_t length{0};
+};
+Utf8Sequence decodeUtf8(std::string_view text);
+
+constexpr bool isSurrogate(char32_t code) {
+    return code >= 0xD800 && code <= 0xDFFF;
+}
 
 // Invalid UTF-8 bytes become U+FFFD each.
 std::u16string toUtf16(std::string_view utf8);

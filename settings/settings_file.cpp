@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include "core/utf16.h"
 #include "settings/date_literal.h"
 #include "settings/file_access.h"
 
@@ -16,50 +17,15 @@ constexpr std::int64_t maximumCarriedDays =
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
-// The length of the valid UTF-8 sequence at the start of text, or 0. Overlong forms, UTF-16
-// surrogates and code points above U+10FFFF are not valid.
-std::size_t utf8SequenceLength(std::string_view text) {
-    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80; // the range the second byte must lie in
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t at = 2; at < length; ++at) {
-        if (byte(at) < 0x80 || byte(at) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 // The path as a message can show it. A folder name need not be text: every byte that is not
 // part of valid UTF-8, and every control character, is shown as the replacement character, so
 // that the message stays readable. The path used for the file itself keeps its bytes.
 std::string displayable(std::string_view path) {
     std::string shown;
     while (!path.empty()) {
-        const std::size_t length = utf8SequenceLength(path);
-        const bool control =
-            length == 1 && (static_cast<unsigned char>(path[0]) < 0x20 || path[0] == 0x7F);
-        if (length == 0 || control) {
+        const auto [code, length] = core::decodeUtf8(path);
+        const bool control = code < 0x20 || code == 0x7F;
+        if (length == 0 || control || core::isSurrogate(code)) {
             shown += replacementCharacter;
             path.remove_prefix(1);
         } else {

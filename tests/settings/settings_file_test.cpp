@@ -225,14 +225,14 @@ TEST(SettingsFile, AnUnknownProgramFolderGivesTheDefaultsAndNoSave) {
 
 TEST(SettingsFile, ReasonsStayReadableWhenTheFolderNameIsNotText) {
     TempFolder folder;
-    // Latin-1 "Grüße", a line break and a byte that is never UTF-8.
+    // Latin-1 "Grüße", a line break, a byte that is never UTF-8 and an encoded surrogate.
     const std::string path = folder.file("Gr\xFC\xDF"
-                                         "e\n\xFF") +
+                                         "e\n\xFF\xED\xA0\x80") +
                              "/Harrwerk.INI";
     const auto saved = settings::saveTarget(path, {2027, 1, 1, 0, 0, 0});
     ASSERT_EQ(saved.status, SaveStatus::Failed);
     EXPECT_TRUE(isValidUtf8(saved.reason)) << saved.reason;
-    EXPECT_TRUE(contains(saved.reason, "Gr\uFFFD\uFFFDe\uFFFD\uFFFD")) << saved.reason;
+    EXPECT_TRUE(contains(saved.reason, "Gr\uFFFD\uFFFDe\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")) << saved.reason;
     EXPECT_TRUE(contains(saved.reason, "nicht vorhanden")) << saved.reason;
 }
 
