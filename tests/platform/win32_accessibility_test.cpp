@@ -3,8 +3,7 @@
 #include "platform/win32/win32_text_box.h"
 #include "platform/win32/win32_units.h"
 #include "platform/win32/win32_window.h"
-
-#include <oleacc.h>
+#include "win32_accessible.h"
 
 #include <gtest/gtest.h>
 
@@ -13,31 +12,6 @@
 using namespace platform::win32;
 
 namespace {
-
-std::string accessibleName(HWND control) {
-    IAccessible* accessible = nullptr;
-    // As a screen reader asks: the window answers WM_GETOBJECT, or the system's proxy for
-    // its kind of control does.
-    const HRESULT got =
-        AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                   reinterpret_cast<void**>(&accessible));
-    if (FAILED(got)) {
-        char text[64];
-        wsprintfA(text, "(no accessible object %08lx)", static_cast<unsigned long>(got));
-        return text;
-    }
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::string result;
-    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
-        result = fromWide(std::wstring_view(name, SysStringLen(name)));
-        SysFreeString(name);
-    }
-    accessible->Release();
-    return result;
-}
 
 class Win32AccessibilityTest : public ::testing::Test {
 protected:

@@ -30,17 +30,6 @@ struct KeyLog {
     }
 };
 
-void setClipboard(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, target);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 class Win32TextBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,7 +87,7 @@ TEST_F(Win32TextBoxTest, TabEnterAndEscDoNotReachTheHandler) {
 }
 
 TEST_F(Win32TextBoxTest, PastedTextPassesTheHandlerCharacterByCharacter) {
-    setClipboard(box.handle(), L"1x2");
+    ASSERT_TRUE(win32_input::setClipboard(box.handle(), L"1x2"));
     SendMessageW(box.handle(), WM_PASTE, 0, 0);
     EXPECT_EQ(keys.seen, (std::vector<std::uint32_t>{'1', 'x', '2'}));
     EXPECT_EQ(box.text(), "12");

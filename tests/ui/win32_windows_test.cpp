@@ -2,14 +2,13 @@
 // Esc and Tab in the dialog, the names a screen reader reads, and the system's own message
 // box running its loop while the program starts.
 #include "settings_dialog_fixture.h"
+#include "win32_accessible.h"
 #include "win32_messages.h"
 
 #include "platform/win32/win32_control.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/win32_units.h"
 #include "platform/win32/win32_window.h"
-
-#include <oleacc.h>
 
 #include <functional>
 #include <string>
@@ -25,37 +24,6 @@ HWND handleOf(platform::Control& control) {
 
 HWND handleOf(platform::Window& window) {
     return dynamic_cast<Win32Window&>(window).handle();
-}
-
-std::string accessibleName(HWND control) {
-    IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                          __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&accessible)))) {
-        return "(no accessible object)";
-    }
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::string result;
-    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
-        result = fromWide(std::wstring_view(name, SysStringLen(name)));
-        SysFreeString(name);
-    }
-    accessible->Release();
-    return result;
-}
-
-void setClipboard(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, target);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
 }
 
 } // namespace
@@ -103,7 +71,7 @@ TEST_F(SettingsDialogTest, Win32OnlyDigitsAndBackspaceCanBeTypedOrPasted) {
 
     // Pasted text passes the same handler, character by character.
     hour.setText("");
-    setClipboard(field, L"4x5");
+    ASSERT_TRUE(win32_input::setClipboard(field, L"4x5"));
     const int beepsBefore = beeper.beeps;
     SendMessageW(field, WM_PASTE, 0, 0);
     EXPECT_EQ(hour.text(), "45");
