@@ -3,6 +3,7 @@
 #include "quiet_services.h"
 
 #include "platform/qt/qt_toolkit.h"
+#include "settings/program_folder.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -22,7 +23,9 @@ int main(int argc, char* argv[]) {
     SimulatedClock clock;
     SilentMessageBox messageBox;
     SilentBeeper beeper;
-    const platform::Services services{toolkit, clock, messageBox, beeper};
+    const platform::Services services{
+        toolkit, clock, messageBox, beeper,
+        {settings::programDirectory(), settings::directorySeparator}};
 
     const core::DateTime begin = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
     clock.current = begin;

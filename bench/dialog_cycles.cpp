@@ -4,6 +4,7 @@
 #include "quiet_services.h"
 
 #include "platform/qt/qt_toolkit.h"
+#include "settings/program_folder.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
 
@@ -27,7 +28,9 @@ int main(int argc, char* argv[]) {
     clock.current = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
     SilentMessageBox messageBox;
     SilentBeeper beeper;
-    const platform::Services services{toolkit, clock, messageBox, beeper};
+    const platform::Services services{
+        toolkit, clock, messageBox, beeper,
+        {settings::programDirectory(), settings::directorySeparator}};
 
     ui::frmHarrwerk window(services);
     window.Load();

@@ -21,8 +21,7 @@ void FakeMessageBox::warn(const std::string& text, const std::string& title) {
     shown.push_back({text, title, false});
 }
 
-TestToolkit::TestToolkit(std::optional<std::string> programDirectory)
-    : m_toolkit(binding::makeToolkit(15)), m_programDirectory(std::move(programDirectory)) {}
+TestToolkit::TestToolkit() : m_toolkit(binding::makeToolkit(15)) {}
 
 core::RegionalSettings TestToolkit::regionalSettings() const {
     return regionalSettingsOf("de-DE");

@@ -3,7 +3,7 @@
 // repaints of single lines that follow each second.
 #include "display_label.h"
 
-#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_label.h"
 #include "platform/qt/qt_window.h"
 
 #include <QIcon>
@@ -42,7 +42,7 @@ bool edgeDrawn(const QImage& image, bool vertical, double edge, int from, int to
 TEST(QtLabelFrame, StaysWholeAtThisScaleAlsoAfterRepaintingSingleLines) {
     platform::qt::QtWindow window({"Rahmen", 9000, 9000, platform::WindowBorder::FixedSingle, true,
                                    true, false, std::nullopt},
-                                  platform::qt::Twips(15), QIcon());
+                                  platform::common::Twips(15), QIcon());
     // Several positions, so that the labels' edges fall on every fraction of a device pixel.
     std::vector<platform::qt::QtLabel*> labels;
     for (int index = 0; index < 10; ++index) {

@@ -1,7 +1,7 @@
 // The main window with Qt's own message box, which runs an event loop of its own.
 #include "window_fixture.h"
 
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_message_box.h"
 
 #include <QApplication>
 #include <QTest>
@@ -40,7 +40,7 @@ TEST_F(UiTest, LoadFinishesBeforeTheFirstTickWhileAModalBoxIsUp) {
     clock.set(2004, 3, 1, 8, 30, 15);
     int readsWhileShown = -1;
     SlowReader reader([&] { readsWhileShown = clock.reads; });
-    const platform::Services slow{toolkit, clock, reader, beeper};
+    const platform::Services slow{toolkit, clock, reader, beeper, services.location};
     form = std::make_unique<ui::frmHarrwerk>(slow);
     form->Load();
     EXPECT_EQ(readsWhileShown, 0) << "no tick ran while the box was up";

@@ -210,7 +210,7 @@ TEST_F(UiTest, Win32LoadFinishesBeforeTheFirstTickWhileTheSystemsBoxIsUp) {
     clock.set(2004, 3, 1, 8, 30, 15);
     int readsWhileShown = -1;
     SlowReader reader([&] { readsWhileShown = clock.reads; });
-    const platform::Services slow{toolkit, clock, reader, beeper};
+    const platform::Services slow{toolkit, clock, reader, beeper, services.location};
     form = std::make_unique<ui::frmHarrwerk>(slow);
     form->Load();
     EXPECT_EQ(readsWhileShown, 0) << "no tick ran while the box was up";
