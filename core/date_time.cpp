@@ -74,4 +74,15 @@ bool DateTime::isInRange() const {
     return first <= *this && *this <= last;
 }
 
+std::optional<chr::year_month_day> calendarSelection(int yearValue, int monthValue, int dayValue) {
+    if (yearValue < DateTime::firstYear || yearValue > DateTime::lastYear || monthValue < 1 ||
+        monthValue > 12 || dayValue < 1) {
+        return std::nullopt;
+    }
+    const chr::year_month_day_last last{
+        chr::year{yearValue}, chr::month_day_last{chr::month{static_cast<unsigned>(monthValue)}}};
+    const chr::day day{static_cast<unsigned>(dayValue)};
+    return chr::year_month_day{last.year(), last.month(), day < last.day() ? day : last.day()};
+}
+
 } // namespace core

@@ -65,4 +65,11 @@ private:
     std::int64_t m_seconds{0};
 };
 
+// The date a month calendar selects when one part of its date is set: the year, month and day
+// given, with a day beyond the end of the month shortened to the month's last day (the 31st
+// with the month set to February selects the 28th or 29th). Nothing when the year lies outside
+// 100 to 9999, the month outside 1 to 12 or the day below 1: the calendar then keeps the date
+// it has.
+std::optional<std::chrono::year_month_day> calendarSelection(int year, int month, int day);
+
 } // namespace core

@@ -22,6 +22,44 @@ std::size_t runLength(std::string_view pattern, std::size_t at) {
     return end - at;
 }
 
+// A day or month field of a date picture by the length of its run: the number, the number
+// with a leading zero, the short name, the full name.
+std::string numberOrName(int number, std::size_t run, const std::string& shortName,
+                         const std::string& name) {
+    switch (run) {
+    case 1:
+        return std::to_string(number);
+    case 2:
+        return zeroPadded(number, 2);
+    case 3:
+        return shortName;
+    default:
+        return name;
+    }
+}
+
+// Appends the quoted text that starts with the quote at `at` and returns where the pattern
+// goes on. Two quotes in a row stand for one quote, inside quotes or outside; a quote that is
+// never closed runs to the end.
+std::size_t appendQuoted(std::string_view pattern, std::size_t at, std::string& result) {
+    ++at;
+    if (at < pattern.size() && pattern[at] == '\'') {
+        result += '\'';
+        return at + 1;
+    }
+    while (at < pattern.size()) {
+        if (pattern[at] != '\'') {
+            result += pattern[at++];
+        } else if (at + 1 < pattern.size() && pattern[at + 1] == '\'') {
+            result += '\'';
+            at += 2;
+        } else {
+            return at + 1;
+        }
+    }
+    return at;
+}
+
 } // namespace
 
 std::string weekdayName(DateTime value, const RegionalSettings& settings) {
@@ -62,79 +100,44 @@ std::string groupedNumber(std::int64_t number, const RegionalSettings& settings)
 
 std::string longDate(DateTime value, const RegionalSettings& settings) {
     const std::string_view pattern = settings.longDatePattern;
+    const auto weekday = value.weekday().c_encoding();
     const auto monthIndex = static_cast<std::size_t>(value.month() - 1);
     std::string result;
     std::size_t at = 0;
     while (at < pattern.size()) {
         const char letter = pattern[at];
         if (letter == '\'') {
-            // Quoted text; two quotes in a row stand for one quote, inside quotes or not.
-            ++at;
-            if (at < pattern.size() && pattern[at] == '\'') {
-                result += '\'';
-                ++at;
-                continue;
-            }
-            while (at < pattern.size()) {
-                if (pattern[at] == '\'') {
-                    if (at + 1 < pattern.size() && pattern[at + 1] == '\'') {
-                        result += '\'';
-                        at += 2;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                result += pattern[at++];
-            }
+            at = appendQuoted(pattern, at, result);
             continue;
         }
+        // Windows reads a run longer than a letter's longest form as that form, so that
+        // "ddddd" is the weekday and "yyyyy" the year, and never repeats a field.
         const std::size_t run = runLength(pattern, at);
-        if (letter == 'd') {
-            const std::size_t used = run < 4 ? run : 4;
-            switch (used) {
-            case 1:
-                result += std::to_string(value.day());
-                break;
-            case 2:
-                result += zeroPadded(value.day(), 2);
-                break;
-            case 3:
-                result += settings.shortDayNames[value.weekday().c_encoding()];
-                break;
-            default:
-                result += settings.dayNames[value.weekday().c_encoding()];
-                break;
-            }
-            at += used;
-        } else if (letter == 'M') {
-            const std::size_t used = run < 4 ? run : 4;
-            switch (used) {
-            case 1:
-                result += std::to_string(value.month());
-                break;
-            case 2:
-                result += zeroPadded(value.month(), 2);
-                break;
-            case 3:
-                result += settings.shortMonthNames[monthIndex];
-                break;
-            default:
-                result += settings.monthNames[monthIndex];
-                break;
-            }
-            at += used;
-        } else if (letter == 'y' && run >= 2) {
-            if (run >= 4) {
-                result += zeroPadded(value.year(), 4);
-                at += 4;
-            } else {
-                result += zeroPadded(value.year() % 100, 2);
-                at += 2;
-            }
-        } else {
-            result += letter;
-            ++at;
+        at += run;
+        switch (letter) {
+        case 'd':
+            result += numberOrName(value.day(), run, settings.shortDayNames[weekday],
+                                   settings.dayNames[weekday]);
+            break;
+        case 'M':
+            result += numberOrName(value.month(), run, settings.shortMonthNames[monthIndex],
+                                   settings.monthNames[monthIndex]);
+            break;
+        case 'y':
+            // As on Windows, "y" is the year of the century without a leading zero; Qt has
+            // no "y" (or "yyy") of its own and prints the letter.
+            result += run == 1   ? std::to_string(value.year() % 100)
+                      : run == 2 ? zeroPadded(value.year() % 100, 2)
+                                 : zeroPadded(value.year(), 4);
+            break;
+        case 'g':
+            // "g" and "gg" are the same element. Without an era name it is left out, as
+            // Windows leaves it out for a calendar that has no era.
+            result += settings.eraName;
+            break;
+        default:
+            result.append(pattern.substr(at - run, run));
+            break;
         }
     }
     return result;

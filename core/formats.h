@@ -25,7 +25,17 @@ std::string differenceTime(std::int64_t seconds, const RegionalSettings& setting
 // "#,##0": grouped in thousands, a minus sign before negative numbers.
 std::string groupedNumber(std::int64_t number, const RegionalSettings& settings);
 
-// "Long Date": the regional long date pattern, without time.
+// "Long Date": the regional long date pattern, without time. The pattern is read as Windows
+// reads a date picture, which Qt's own patterns also follow:
+//   d    day of the month, dd with a leading zero; ddd and dddd (or more) the weekday's short
+//        and full name;
+//   M    month number, MM with a leading zero; MMM and MMMM (or more) the month's short and
+//        full name;
+//   y    year of the century without leading zero, yy with it; yyy and more the whole year in
+//        at least four digits;
+//   g    (any number of them) the era name, nothing when the settings name no era;
+//   '…'  text as it stands; two quotes in a row, inside quotes or outside, are one quote.
+// A run of one letter is one element, however long. Everything else stands as it is.
 std::string longDate(DateTime value, const RegionalSettings& settings);
 
 // "00": at least two digits, with a leading zero.

@@ -13,7 +13,11 @@ struct RegionalSettings {
     std::array<std::string, 7> shortDayNames; // Sunday first
     std::array<std::string, 12> monthNames;   // January first
     std::array<std::string, 12> shortMonthNames;
-    // d, dd, ddd, dddd, M, MM, MMM, MMMM, yy, yyyy and text in single quotes ('' is a quote).
+    // The name of the era of our (Gregorian) years, "n. Chr." in German; empty where the
+    // regional settings give none.
+    std::string eraName;
+    // A date picture as Windows and Qt write them: d to dddd, M to MMMM, y to yyyyy, g and gg,
+    // text in single quotes ('' is a quote). See format::longDate.
     std::string longDatePattern;
     std::string groupSeparator;
     std::string timeSeparator;

@@ -26,7 +26,7 @@ inline constexpr Target defaultTarget{2006, 7, 14, 11, 0, 0};
 // when a field does not fit 16 bits or the date is not a real one within the years 100 to 9999.
 std::optional<DateTime> composeDate(std::int32_t year, std::int32_t month, std::int32_t day);
 
-// hour hours + minute minutes + second seconds, in seconds: [0, 937 155].
+// hour hours + minute minutes + second seconds, in seconds: [0, 933 555].
 constexpr std::int64_t durationSeconds(std::uint8_t hour, std::uint8_t minute,
                                        std::uint8_t second) {
     return std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;

@@ -21,6 +21,9 @@ core::RegionalSettings regionalSettingsFrom(const QLocale& locale) {
         settings.shortMonthNames[static_cast<std::size_t>(month - 1)] =
             locale.monthName(month, QLocale::ShortFormat).toStdString();
     }
+    // QLocale names no eras, and none of its date patterns holds an era letter, so the era
+    // stays empty: a "g" the user writes is left out, as Windows leaves it out for a calendar
+    // without eras.
     settings.longDatePattern = locale.dateFormat(QLocale::LongFormat).toStdString();
     settings.groupSeparator = locale.groupSeparator().toStdString();
     settings.timeSeparator =

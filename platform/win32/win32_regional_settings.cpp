@@ -8,14 +8,28 @@ namespace platform::win32 {
 
 namespace {
 
-std::string localeText(const wchar_t* localeName, LCTYPE type) {
-    wchar_t text[128];
-    const int length = GetLocaleInfoEx(localeName, type, text, static_cast<int>(std::size(text)));
+// A text the national-language API wrote, of `length` characters with its closing zero; a
+// length of 0 means the call failed.
+std::string utf8(const wchar_t* text, int length) {
     if (length <= 1) {
         return {};
     }
     return core::toUtf8(
         std::u16string_view(reinterpret_cast<const char16_t*>(text), std::size_t(length - 1)));
+}
+
+std::string localeText(const wchar_t* localeName, LCTYPE type) {
+    wchar_t text[128];
+    return utf8(text, GetLocaleInfoEx(localeName, type, text, static_cast<int>(std::size(text))));
+}
+
+// The era name of the Gregorian calendar in the locale's language ("n. Chr.", "西暦"). It is
+// the Gregorian one even where the locale counts in another calendar (Thai, Japanese eras):
+// the program's dates are Gregorian, so only this era belongs beside their years.
+std::string gregorianEraName(const wchar_t* localeName) {
+    wchar_t text[64];
+    return utf8(text, GetCalendarInfoEx(localeName, CAL_GREGORIAN, nullptr, CAL_SERASTRING, text,
+                                        static_cast<int>(std::size(text)), nullptr));
 }
 
 } // namespace
@@ -52,6 +66,7 @@ core::RegionalSettings regionalSettingsFrom(const wchar_t* localeName) {
         settings.shortMonthNames[month] =
             localeText(localeName, shortMonthNames[month] | LOCALE_RETURN_GENITIVE_NAMES);
     }
+    settings.eraName = gregorianEraName(localeName);
     settings.longDatePattern = localeText(localeName, LOCALE_SLONGDATE);
     settings.groupSeparator = localeText(localeName, LOCALE_STHOUSAND);
     settings.timeSeparator = core::timeSeparatorOf(localeText(localeName, LOCALE_STIMEFORMAT));

@@ -1,6 +1,6 @@
 #include "caption_lines.h"
 #include "core/countdown.h"
-#include "regional.h"
+#include "regional_written.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,10 @@
 
 using core::DateTime;
 using core::Target;
+using written::english;
+using written::german;
 
 namespace {
-
-const core::RegionalSettings& german() {
-    static const auto settings = regionalSettingsOf("de-DE");
-    return settings;
-}
-
-const core::RegionalSettings& english() {
-    static const auto settings = regionalSettingsOf("en-US");
-    return settings;
-}
 
 DateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return *DateTime::fromParts(year, month, day, hour, minute, second);

@@ -71,6 +71,37 @@ TEST(DateTime, AddingDaysKeepsTheClockTimeAndDifferencesAreSeconds) {
     EXPECT_EQ(*DateTime::fromParts(2004, 3, 1, 8, 30, 15) - target, -(865LL * 86'400 + 8985));
 }
 
+TEST(CalendarSelection, ADayBeyondTheMonthIsShortenedToItsLastDay) {
+    struct Case {
+        int year, month, day;
+        std::optional<year_month_day> selected;
+    };
+    const Case cases[] = {
+        {2006, 7, 14, 2006y / July / 14},
+        {2006, 1, 31, 2006y / January / 31},
+        {2006, 4, 31, 2006y / April / 30},
+        {2006, 2, 31, 2006y / February / 28},
+        {2004, 2, 30, 2004y / February / 29},
+        {2000, 2, 31, 2000y / February / 29}, // every 400 years a leap year
+        {1900, 2, 29, 1900y / February / 28}, // every 100 years not
+        {2006, 12, 32767, 2006y / December / 31},
+        {2006, 7, 1, 2006y / July / 1},
+        {100, 1, 1, 100y / January / 1},
+        {9999, 12, 31, 9999y / December / 31},
+        {2006, 7, 0, std::nullopt},
+        {2006, 7, -5, std::nullopt},
+        {2006, 0, 14, std::nullopt},
+        {2006, 13, 14, std::nullopt},
+        {99, 12, 31, std::nullopt},
+        {10000, 1, 1, std::nullopt},
+        {-32768, 1, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::calendarSelection(c.year, c.month, c.day), c.selected)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
 TEST(Target, TimeFieldsCarryAsADuration) {
     struct Case {
         core::Target target;

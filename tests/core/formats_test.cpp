@@ -17,6 +17,7 @@ core::RegionalSettings oddSettings() {
                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     settings.shortMonthNames = {"ja", "fe", "mr", "ap", "my", "jn",
                                 "jl", "au", "se", "oc", "no", "de"};
+    settings.eraName = "A.D.";
     settings.longDatePattern = "dddd, d. MMMM yyyy";
     settings.groupSeparator = "'";
     settings.timeSeparator = ".";
@@ -76,26 +77,75 @@ TEST(Formats, GroupedNumbers) {
     EXPECT_EQ(format::groupedNumber(35'000, multiByte), "35\u202F000");
 }
 
+// Every element of a date picture, as Windows documents it and Qt's patterns use it. Where
+// the two differ ("y", "yyy", runs longer than the longest form, "g"), Windows decides: only a
+// Windows user can type such a pattern, and Qt's own patterns never hold one.
 TEST(Formats, LongDatePatterns) {
     auto settings = oddSettings();
-    const DateTime date = *DateTime::fromParts(2006, 7, 4, 23, 0, 0);
-    const std::pair<const char*, const char*> cases[] = {
-        {"dddd, d. MMMM yyyy", "Tue, 4. Jul 2006"},
-        {"dddd, MMMM d, yyyy", "Tue, Jul 4, 2006"},
-        {"ddd dd.MM.yy", "Tu 04.07.06"},
-        {"d/M/yyyy", "4/7/2006"},
-        {"MMM", "jl"},
-        {"yyyy'年'M'月'd'日'dddd", "2006年7月4日Tue"},
-        {"d 'de' MMMM 'de' yyyy", "4 de Jul de 2006"},
-        {"'It''s' d", "It's 4"},
-        {"d''M", "4'7"},
-        {"'unclosed d", "unclosed d"},
-        {"ddddd", "Tue4"},
-        {"y", "y"},
-        {"", ""},
+    const DateTime tuesday = *DateTime::fromParts(2006, 7, 4, 23, 0, 0);
+    const DateTime lateSeptember = *DateTime::fromParts(2030, 9, 30);
+    const DateTime early = *DateTime::fromParts(905, 1, 2); // a Friday
+    struct Case {
+        DateTime date;
+        const char* pattern;
+        const char* expected;
     };
-    for (const auto& [pattern, expected] : cases) {
-        settings.longDatePattern = pattern;
-        EXPECT_EQ(format::longDate(date, settings), expected) << pattern;
+    const Case cases[] = {
+        // Days and weekdays; longer runs are the full name, never a name and a number.
+        {tuesday, "d", "4"},
+        {tuesday, "dd", "04"},
+        {lateSeptember, "d dd", "30 30"},
+        {tuesday, "ddd", "Tu"},
+        {tuesday, "dddd", "Tue"},
+        {tuesday, "ddddd", "Tue"},
+        {tuesday, "dddddddd", "Tue"},
+        // Months.
+        {tuesday, "M", "7"},
+        {tuesday, "MM", "07"},
+        {lateSeptember, "M MM", "9 09"},
+        {tuesday, "MMM", "jl"},
+        {tuesday, "MMMM", "Jul"},
+        {tuesday, "MMMMMM", "Jul"},
+        // Years: y without century and leading zero, yy with it, three or more the year.
+        {lateSeptember, "d. MMMM y", "30. Sep 30"},
+        {*DateTime::fromParts(2009, 9, 3), "y|yy|yyy|yyyy|yyyyy", "9|09|2009|2009|2009"},
+        {*DateTime::fromParts(2000, 1, 1), "y|yy", "0|00"},
+        {early, "y|yy|yyy|yyyy|yyyyy", "5|05|0905|0905|0905"},
+        {lateSeptember, "yyyyy-MM-dd", "2030-09-30"},
+        {lateSeptember, "yyyyyyyy", "2030"},
+        // The era, however many g.
+        {tuesday, "g", "A.D."},
+        {tuesday, "gg yyyy", "A.D. 2006"},
+        {tuesday, "ggg", "A.D."},
+        {early, "ddddที่ d MMMM gg yyyy", "Friที่ 2 Jan A.D. 0905"},
+        // The regional patterns of some locales.
+        {tuesday, "dddd, d. MMMM yyyy", "Tue, 4. Jul 2006"},
+        {tuesday, "dddd, MMMM d, yyyy", "Tue, Jul 4, 2006"},
+        {tuesday, "ddd dd.MM.yy", "Tu 04.07.06"},
+        {tuesday, "d/M/yyyy", "4/7/2006"},
+        {tuesday, "yyyy年M月d日dddd", "2006年7月4日Tue"},
+        // Quoted text, and two quotes for one.
+        {tuesday, "yyyy'年'M'月'd'日'dddd", "2006年7月4日Tue"},
+        {tuesday, "d 'de' MMMM 'de' yyyy", "4 de Jul de 2006"},
+        {tuesday, "'dddd MMMM yyyy gg'", "dddd MMMM yyyy gg"},
+        {tuesday, "'It''s' d", "It's 4"},
+        {tuesday, "d''M", "4'7"},
+        {tuesday, "''", "'"},
+        {tuesday, "''''", "''"},
+        {tuesday, "'unclosed d", "unclosed d"},
+        // Everything else stands as it is, other letters too.
+        {tuesday, "x ] G h H m s t D Y", "x ] G h H m s t D Y"},
+        {tuesday, "", ""},
+    };
+    for (const Case& c : cases) {
+        settings.longDatePattern = c.pattern;
+        EXPECT_EQ(format::longDate(c.date, settings), c.expected) << c.pattern;
     }
+}
+
+TEST(Formats, AnEraTheSettingsDoNotNameIsLeftOut) {
+    auto settings = oddSettings();
+    settings.eraName.clear();
+    settings.longDatePattern = "gg yyyy|g";
+    EXPECT_EQ(format::longDate(*DateTime::fromParts(2006, 7, 4), settings), " 2006|");
 }
