@@ -2,20 +2,13 @@
 
 #include "core/date_time.h"
 
-#include <chrono>
-
 namespace platform::common {
 
 void CalendarBase::selectClamped(int year, int month, int day) {
-    if (month < 1 || month > 12 || year < core::DateTime::firstYear ||
-        year > core::DateTime::lastYear || day < 1) {
-        return;
+    if (const auto date = core::calendarSelection(year, month, day)) {
+        select({static_cast<int>(date->year()), static_cast<int>(static_cast<unsigned>(date->month())),
+                static_cast<int>(static_cast<unsigned>(date->day()))});
     }
-    using namespace std::chrono;
-    const auto last = year_month_day_last(std::chrono::year(year),
-                                          month_day_last(std::chrono::month(static_cast<unsigned>(month))));
-    const auto lastDay = static_cast<int>(static_cast<unsigned>(last.day()));
-    select({year, month, day < lastDay ? day : lastDay});
 }
 
 void CalendarBase::setYear(std::int16_t year) {
