@@ -7,19 +7,13 @@
 
 namespace platform::win32 {
 
-namespace {
-
-constexpr UINT_PTR subclassId = 1;
-
-} // namespace
-
 Win32Calendar::Win32Calendar(Win32Window& window, const CalendarDesign& design)
-    : Win32Control<common::CalendarBase>(window,
-                             window.createChild(MONTHCAL_CLASSW, L"",
-                                                // The day is chosen on the grid;
-                                                // a "today" line would only repeat
-                                                // the clock in the system's words.
-                                                WS_TABSTOP | MCS_NOTODAY, 0, design.bounds)) {
+    : Win32Control<common::CalendarBase>(
+          window, window.createChild(MONTHCAL_CLASSW, L"",
+                                     // The day is chosen on the grid;
+                                     // a "today" line would only repeat
+                                     // the clock in the system's words.
+                                     WS_TABSTOP | MCS_NOTODAY, 0, design.bounds)) {
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.windowFont()), FALSE);
     SYSTEMTIME range[2]{};
     range[0].wYear = firstYear;
@@ -29,41 +23,6 @@ Win32Calendar::Win32Calendar(Win32Window& window, const CalendarDesign& design)
     range[1].wMonth = 12;
     range[1].wDay = 31;
     SendMessageW(handle(), MCM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
-    SetWindowSubclass(handle(), &Win32Calendar::subclassProcedure, subclassId,
-                      reinterpret_cast<DWORD_PTR>(this));
-}
-
-Win32Calendar::~Win32Calendar() {
-    RemoveWindowSubclass(handle(), &Win32Calendar::subclassProcedure, subclassId);
-}
-
-LRESULT CALLBACK Win32Calendar::subclassProcedure(HWND hwnd, UINT message, WPARAM wParam,
-                                                  LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR data) {
-    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_TIMER: // an arrow held down turns page after page
-    case WM_KEYDOWN:
-    case WM_MOUSEWHEEL:
-        reinterpret_cast<Win32Calendar*>(data)->followPage();
-        break;
-    default:
-        break;
-    }
-    return result;
-}
-
-void Win32Calendar::followPage() {
-    // Windows moves the selection with a turned page by itself; other month calendars (Wine's)
-    // keep it where it was, out of sight.
-    if (SendMessageW(handle(), MCM_GETCURRENTVIEW, 0, 0) != MCMV_MONTH) {
-        return;
-    }
-    SYSTEMTIME shown[2]{};
-    if (SendMessageW(handle(), MCM_GETMONTHRANGE, GMR_VISIBLE, reinterpret_cast<LPARAM>(shown)) > 0) {
-        pageTurned(shown[0].wYear, shown[0].wMonth);
-    }
 }
 
 common::CalendarDate Win32Calendar::selected() const {
@@ -75,8 +34,8 @@ common::CalendarDate Win32Calendar::selected() const {
 void Win32Calendar::select(const common::CalendarDate& date) {
     // An early year shows as the first the control knows, the day shortened should that year
     // have no 29th of February.
-    const auto shown =
-        core::calendarSelection(date.year < firstYear ? firstYear : date.year, date.month, date.day);
+    const auto shown = core::calendarSelection(date.year < firstYear ? firstYear : date.year,
+                                               date.month, date.day);
     if (!shown) {
         return;
     }

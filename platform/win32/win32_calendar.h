@@ -10,7 +10,6 @@ namespace platform::win32 {
 class Win32Calendar final : public Win32Control<common::CalendarBase> {
 public:
     Win32Calendar(Win32Window& window, const CalendarDesign& design);
-    ~Win32Calendar() override;
 
     bool takesFocus() const override { return true; }
     void takeName(const std::wstring& name) override;
@@ -19,9 +18,6 @@ public:
     static constexpr int firstYear = 1753;
 
 private:
-    static LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR id, DWORD_PTR data);
-    void followPage();
     common::CalendarDate selected() const override;
     void select(const common::CalendarDate& date) override;
 };

@@ -1,7 +1,7 @@
 // The frames of labels as they land in a window's pixels, at the screen scale this test runs
 // under (QT_SCALE_FACTOR, set per run in CMake), after the first display and after the
 // repaints of single lines that follow each second.
-#include "display_label.h"
+#include "designs.h"
 
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_window.h"
@@ -49,7 +49,7 @@ TEST(QtLabelFrame, StaysWholeAtThisScaleAlsoAfterRepaintingSingleLines) {
         const int column = index / 5;
         const int row = index % 5;
         labels.push_back(&dynamic_cast<platform::qt::QtLabel&>(window.addLabel(
-            displayLabel(45 + 2250 * column + 15 * index, 60 + 750 * row + 15 * column))));
+            designs::displayLabel(45 + 2250 * column + 15 * index, 60 + 750 * row + 15 * column))));
     }
     window.show();
     QWidget* host = window.widget();

@@ -115,44 +115,6 @@ TEST_F(Win32WindowTest, TabVisitsTheControlsInTheOrderTheyWereAdded) {
     }
 }
 
-TEST_F(Win32WindowTest, EnterPressesTheFocusedButtonOrElseTheDefaultAndEscTheCancelButton) {
-    window.show();
-    struct Case {
-        const char* name;
-        platform::Control* focus;
-        UINT key;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Enter on a button presses it", &first, VK_RETURN, "&Fertig"},
-        {"Enter in a text box presses the default button", &field, VK_RETURN, "&Ok"},
-        {"Enter on the cancel button presses it", &cancel, VK_RETURN, "&Abbrechen"},
-        {"Esc presses the cancel button", &field, VK_ESCAPE, "&Abbrechen"},
-        {"Esc on another button too", &ok, VK_ESCAPE, "&Abbrechen"},
-    };
-    for (const Case& c : cases) {
-        pressed.clear();
-        win32_input::focus(handleOf(*c.focus));
-        win32_input::pressKey(handleOf(*c.focus), c.key);
-        EXPECT_EQ(pressed, std::vector<std::string>{c.expected}) << c.name;
-    }
-}
-
-TEST_F(Win32WindowTest, TheButtonThatEnterPressesLooksLikeIt) {
-    window.show();
-    const auto looksDefault = [](platform::Control& button) {
-        return (GetWindowLongPtrW(handleOf(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    };
-    field.setFocus();
-    win32_input::settle();
-    EXPECT_TRUE(looksDefault(ok));
-    EXPECT_FALSE(looksDefault(first));
-    first.setFocus();
-    win32_input::settle();
-    EXPECT_TRUE(looksDefault(first));
-    EXPECT_FALSE(looksDefault(ok));
-}
-
 TEST_F(Win32WindowTest, AccessKeysPressTheirButtons) {
     window.show();
     win32_input::focus(handleOf(first));

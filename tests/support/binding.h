@@ -3,11 +3,14 @@
 #include "platform/toolkit.h"
 
 #include <memory>
+#include <string>
 
 // What the window tests need of the binding they are built with, so that the same tests run
 // on Qt and on Win32. Each binding has its own implementation (binding_qt.cpp,
 // binding_win32.cpp).
 namespace binding {
+
+std::unique_ptr<platform::MessageBox> makeMessageBox();
 
 // The binding's toolkit, laying windows out at a fixed resolution whatever the screen's.
 std::unique_ptr<platform::Toolkit> makeToolkit(double twipsPerPixel);
@@ -29,5 +32,28 @@ enum class Key { Enter, Escape, Tab };
 // Presses a key in the window's focused control, along the path a real key takes: the window
 // is made the active one first, as a user's click would.
 void press(platform::Window& window, Key key);
+
+// Presses a key in the next message box that comes up, once it is up.
+void pressInNextBox(Key key);
+
+struct PixelSize {
+    int width{0};
+    int height{0};
+};
+
+// The control as it stands on the screen: its size in pixels, and whether it is shown (as far
+// as it goes; its window may be hidden).
+PixelSize pixelSize(platform::Control& control);
+bool shownOnScreen(platform::Control& control);
+
+// The width of a line of text and the height of a line in the label's own font, in pixels.
+int textWidth(platform::Label& label, const std::string& text);
+int lineHeight(platform::Label& label);
+
+// Turns the calendar's page by a month, as a click on one of its arrows does.
+void turnPage(platform::Calendar& calendar, bool forward);
+
+// Whether the button is drawn as the one that Enter presses.
+bool looksLikeDefault(platform::Button& button);
 
 } // namespace binding

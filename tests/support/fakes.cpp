@@ -1,7 +1,7 @@
 #include "fakes.h"
 
 #include "binding.h"
-#include "regional.h"
+#include "regional_written.h"
 
 void FakeClock::set(int year, int month, int day, int hour, int minute, int second) {
     current = *core::DateTime::fromParts(year, month, day, hour, minute, second);
@@ -24,7 +24,7 @@ void FakeMessageBox::warn(const std::string& text, const std::string& title) {
 TestToolkit::TestToolkit() : m_toolkit(binding::makeToolkit(15)) {}
 
 core::RegionalSettings TestToolkit::regionalSettings() const {
-    return regionalSettingsOf("de-DE");
+    return written::german();
 }
 
 void TestToolkit::setTwipsPerPixelX(double twipsPerPixel) {
