@@ -358,22 +358,33 @@ TEST(WindowsFiles, ASaveKilledHalfWayLeavesTheOldOrTheNewFileAndTheNextCleansUp)
 
 TEST(WindowsFiles, AnAbandonedTemporaryIsRemovedButNotOneStillBeingWritten) {
     TempFolder folder;
-    const std::string writing = settings::file_access::temporaryName("Harrwerk.INI", 1);
-    const std::string abandoned = settings::file_access::temporaryName("Harrwerk.INI", 2);
-    folder.write(writing, "#2027-12-24#\r\n#18");
-    folder.write(abandoned, "#2027-12-24#\r\n#18");
-    // A save that is still writing keeps its file open without sharing.
-    const HANDLE held = CreateFileW(extended(folder.file(writing)).c_str(), GENERIC_WRITE, 0,
+    const std::string path = folder.file("Harrwerk.INI");
+    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
+    folder.write("Harrwerk.INI", oldBytes);
+
+    // Left by a save that was killed: the next save clears it away.
+    folder.write(temporary, "#2027-12-24#\r\n#18");
+    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
+    EXPECT_FALSE(fs::exists(folder.path() / temporary));
+    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
+
+    // A save that is still writing keeps its file open without sharing: this one waits, then
+    // gives up and keeps both files.
+    folder.write("Harrwerk.INI", oldBytes);
+    folder.write(temporary, "#2027-12-24#\r\n#18");
+    const HANDLE held = CreateFileW(extended(folder.file(temporary)).c_str(), GENERIC_WRITE, 0,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    ASSERT_EQ(settings::saveTarget(folder.file("Harrwerk.INI"), newTarget).status,
-              SaveStatus::Saved);
-    EXPECT_TRUE(fs::exists(folder.path() / writing));
-    EXPECT_FALSE(fs::exists(folder.path() / abandoned));
+    const auto saved = settings::saveTarget(path, newTarget);
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_TRUE(contains(saved.reason, "von einem anderen Programm verwendet")) << saved.reason;
     CloseHandle(held);
-    ASSERT_EQ(settings::saveTarget(folder.file("Harrwerk.INI"), newTarget).status,
-              SaveStatus::Saved);
-    EXPECT_FALSE(fs::exists(folder.path() / writing));
+    EXPECT_EQ(folder.read(temporary), "#2027-12-24#\r\n#18");
+    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
+
+    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
+    EXPECT_FALSE(fs::exists(folder.path() / temporary));
+    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
 }
 
 // Runs inside tests/settings/full_disk.sh, which mounts a full file system and names its folder.
@@ -388,9 +399,6 @@ TEST(WindowsFiles, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
     EXPECT_TRUE(contains(saved.reason, "kein Platz mehr")) << saved.reason;
     EXPECT_TRUE(contains(saved.reason, "bleibt unverändert")) << saved.reason;
     EXPECT_EQ(TempFolder::readFile(path), oldBytes);
-    std::size_t temporaries = 0;
-    for (const auto& entry : fs::directory_iterator(TempFolder::fromUtf8(disk))) {
-        temporaries += entry.path().filename().wstring().find(L"~") != std::wstring::npos;
-    }
-    EXPECT_EQ(temporaries, 0u);
+    EXPECT_FALSE(fs::exists(
+        TempFolder::fromUtf8(disk + "\\" + settings::file_access::temporaryName("Harrwerk.INI"))));
 }
