@@ -363,6 +363,10 @@ TEST(Temporaries, WhatStandsAtTheTemporaryNameButIsNotASavesOwnIsKept) {
          [&](const TempFolder& temp) {
              fs::create_symlink("../Daten/zahlen", temp.file(temporary));
          }},
+        {"a link to a folder",
+         [&](const TempFolder& temp) { fs::create_symlink("../Daten", temp.file(temporary)); }},
+        {"a link to a device",
+         [&](const TempFolder& temp) { fs::create_symlink("/dev/zero", temp.file(temporary)); }},
         {"a link that leads nowhere",
          [&](const TempFolder& temp) {
              fs::create_symlink("../Daten/fehlt", temp.file(temporary));
