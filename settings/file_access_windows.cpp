@@ -79,6 +79,15 @@ std::string narrow(std::wstring_view text) {
     return core::toUtf8(std::u16string(text.begin(), text.end()));
 }
 
+Facts factsFrom(DWORD attributes) {
+    Facts facts;
+    facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
+    facts.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.permissions = attributes;
+    return facts;
+}
+
 // A file's full path; the place's parts came from valid text.
 std::wstring fullPath(const Place& place, std::string_view name) {
     return *widen(place.folderPath + "\\" + std::string(name));
@@ -266,12 +275,7 @@ std::optional<Facts> look(const Place& place) {
         facts.kind = Kind::Other;
         return facts;
     }
-    Facts facts;
-    facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
-    facts.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    facts.permissions = attributes;
-    return facts;
+    return factsFrom(attributes);
 }
 
 Handle openToRead(const Place& place) {
@@ -290,12 +294,9 @@ std::optional<Facts> facts(const Handle& file) {
         return std::nullopt;
     }
     const DWORD attributes = info.dwFileAttributes;
-    facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
+    facts = factsFrom(attributes);
     facts.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     facts.links = info.nNumberOfLinks;
-    facts.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    facts.permissions = attributes;
     // A symbolic link or a junction opened as itself; other reparse points (files kept in a
     // cloud, deduplicated ones) are files all the same.
     FILE_ATTRIBUTE_TAG_INFO tag{};
