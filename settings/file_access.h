@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The few file operations the settings file needs, kept apart so that the reader and the writer
 // stay free of operating-system calls. Paths are the exact bytes the system gave (UTF-8 on
@@ -23,12 +23,20 @@ enum class Failure {
     NotOrdinaryFile, // a device, a pipe or a socket stands where the file belongs
     ReadOnlyFile,
     InputOutput,
-    Other, // systemError tells which
+    LinkLoop,       // links lead in a circle, or through too many others
+    NotSupported,   // the file system does not take the operation
+    TemporaryTaken, // a file that is not a save's own stands at the temporary file's name
+    Other,          // systemError tells which
 };
 
 struct Error {
+    Error() = default;
+    Error(Failure failure_, int systemError_, std::string temporary_ = {})
+        : failure(failure_), systemError(systemError_), temporary(std::move(temporary_)) {}
+
     Failure failure{Failure::Other};
-    int systemError{0}; // errno, or GetLastError() on Windows
+    int systemError{0};    // errno, or GetLastError() on Windows
+    std::string temporary; // the temporary file's name, when it is taken
 };
 
 enum class ReadStatus { Ok, Absent, TooLarge, Failed };
@@ -59,12 +67,15 @@ struct WriteResult {
 // Puts the bytes at the path so that it holds either the old or the new bytes at every moment.
 // A link at the path is followed: the file it leads to is replaced, in its own folder. A
 // read-only file is refused, as is anything that is not an ordinary file.
+//
+// The new bytes go first into a temporary file of one fixed name beside the file, held
+// exclusively while they are written and then renamed over the file. One that a killed save
+// left there is removed by the next save, but only when it is provably such a file; anything
+// else under that name is left alone, and the save is refused.
 WriteResult replaceFile(const std::string& path, const std::string& bytes);
 
-// The name of a save's temporary file beside a file named target: hidden, with a marker no
-// person would choose and a fixed ending, so that a later save can tell its own abandoned
-// temporaries from anybody's files. unique is shown as twelve hexadecimal digits.
-std::string temporaryName(std::string_view target, std::uint64_t unique);
-bool isTemporaryName(std::string_view name, std::string_view target);
+// The name of the temporary file beside a file named target: hidden, with an ending no person
+// would choose.
+std::string temporaryName(std::string_view target);
 
 } // namespace settings::file_access

@@ -1,20 +1,15 @@
-// The POSIX half of the file operations. Every call works relative to a descriptor of the
+// The POSIX primitives of the file operations. Every call works relative to a descriptor of the
 // file's folder, so that a path of any length works and a link is followed into the folder it
 // leads to.
-#include "settings/file_access.h"
+#include "settings/file_access_system.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
-#if __has_include(<sys/random.h>)
-#include <sys/random.h>
-#endif
 
-namespace settings::file_access {
+namespace settings::file_access::system {
 
 namespace {
 
@@ -25,6 +20,9 @@ constexpr int folderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
+// O_NONBLOCK keeps a pipe that stands where a file was looked at from blocking the program.
+constexpr int fileFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
 // The system refuses a path longer than PATH_MAX (4096 bytes on Linux) in one call; a longer
 // folder path is opened in pieces of at most this length.
 constexpr std::size_t longestPiece = 2048;
@@ -32,60 +30,13 @@ constexpr std::size_t longestPiece = 2048;
 // Links followed in a row before the save gives up, as the system itself does.
 constexpr int mostLinks = 40;
 
-// A temporary file is only removed when it is no larger than a settings file can be.
-constexpr off_t largestTemporary = 4096;
+int fd(const Handle& handle) {
+    return static_cast<int>(handle.get());
+}
 
-// A temporary file of the writer holds only these characters; anything else belongs to
-// somebody else.
-constexpr std::string_view writerCharacters = "#0123456789-: \r\n";
-
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        if (this != &other) {
-            reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { reset(); }
-
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    void reset() {
-        if (m_fd >= 0) {
-            // Keep the error number of the call that failed before this.
-            const int saved = errno;
-            ::close(m_fd);
-            errno = saved;
-            m_fd = -1;
-        }
-    }
-
-private:
-    int m_fd{-1};
-};
-
-class Directory {
-public:
-    explicit Directory(DIR* directory) : m_directory(directory) {}
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-    ~Directory() {
-        if (m_directory) {
-            ::closedir(m_directory);
-        }
-    }
-    DIR* get() const { return m_directory; }
-
-private:
-    DIR* m_directory;
-};
+Handle adopt(int descriptor) {
+    return Handle(descriptor);
+}
 
 Error errorFrom(int number) {
     switch (number) {
@@ -109,17 +60,32 @@ Error errorFrom(int number) {
         return {Failure::FolderInPlace, number};
     case EIO:
         return {Failure::InputOutput, number};
+    case ELOOP:
+        return {Failure::LinkLoop, number};
+    case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+#endif
+        return {Failure::NotSupported, number};
     default:
         return {Failure::Other, number};
     }
 }
 
-WriteResult refused(Error error) {
-    return {WriteStatus::Refused, error};
-}
-
-WriteResult refused(int number) {
-    return refused(errorFrom(number));
+Facts factsFrom(const struct stat& info) {
+    Facts facts;
+    facts.kind = S_ISREG(info.st_mode)   ? Kind::File
+                 : S_ISDIR(info.st_mode) ? Kind::Folder
+                                         : Kind::Other;
+    facts.size = static_cast<std::uint64_t>(info.st_size);
+    facts.links = static_cast<std::uint32_t>(info.st_nlink);
+    facts.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    facts.ours = info.st_uid == ::geteuid();
+    facts.link = S_ISLNK(info.st_mode);
+    facts.permissions = info.st_mode & 07777;
+    facts.owner = info.st_uid;
+    facts.group = info.st_gid;
+    return facts;
 }
 
 struct SplitPath {
@@ -139,15 +105,15 @@ SplitPath split(std::string_view path) {
 }
 
 // Opens a folder given relative to base (or absolute), however long its path is. On failure
-// the descriptor is empty and errno tells why.
-FileDescriptor openFolder(int base, std::string_view path) {
+// the handle is empty and errno tells why.
+Handle openFolder(int base, std::string_view path) {
     if (path.empty()) {
         path = ".";
     }
     if (path.size() < longestPiece) {
-        return FileDescriptor(::openat(base, std::string(path).c_str(), folderFlags));
+        return adopt(::openat(base, std::string(path).c_str(), folderFlags));
     }
-    FileDescriptor current(::openat(base, path.front() == '/' ? "/" : ".", folderFlags));
+    Handle current = adopt(::openat(base, path.front() == '/' ? "/" : ".", folderFlags));
     while (current) {
         while (!path.empty() && path.front() == '/') {
             path.remove_prefix(1);
@@ -164,8 +130,8 @@ FileDescriptor openFolder(int base, std::string_view path) {
                 cut = cut == std::string_view::npos ? path.size() : cut;
             }
         }
-        current = FileDescriptor(
-            ::openat(current.get(), std::string(path.substr(0, cut)).c_str(), folderFlags));
+        current =
+            adopt(::openat(fd(current), std::string(path.substr(0, cut)).c_str(), folderFlags));
         path.remove_prefix(cut);
     }
     return current;
@@ -187,10 +153,202 @@ bool readLink(int folder, const std::string& name, std::string& target) {
     }
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+} // namespace
+
+void close(std::intptr_t native) {
+    const int saved = errno;
+    ::close(static_cast<int>(native));
+    errno = saved;
+}
+
+Error lastError() {
+    return errorFrom(errno);
+}
+
+std::optional<Place> place(const std::string& path) {
+    SplitPath parts = split(path);
+    Handle folder = openFolder(AT_FDCWD, parts.folder);
+    if (!folder) {
+        return std::nullopt;
+    }
+    return Place{std::move(folder), {}, std::move(parts.name)};
+}
+
+std::optional<Facts> look(const Place& place) {
+    struct stat info {};
+    if (::fstatat(fd(place.folder), place.name.c_str(), &info, 0) != 0) {
+        if (errno == ENOENT) {
+            return Facts{};
+        }
+        return std::nullopt;
+    }
+    return factsFrom(info);
+}
+
+Handle openToRead(const Place& place) {
+    return adopt(::openat(fd(place.folder), place.name.c_str(), O_RDONLY | fileFlags));
+}
+
+std::optional<Facts> facts(const Handle& file) {
+    struct stat info {};
+    if (::fstat(fd(file), &info) != 0) {
+        return std::nullopt;
+    }
+    return factsFrom(info);
+}
+
+std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t size) {
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t count =
+            ::pread(fd(file), buffer + filled, size - filled, static_cast<off_t>(filled));
+        if (count < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+    return filled;
+}
+
+bool findFileToReplace(Place& place, Facts& existing, Error& error) {
+    // Follow links to the file they lead to: replacing the link itself would leave that file
+    // stale. Each link's target is taken relative to the folder the link is in.
+    for (int links = 0;; ++links) {
+        if (place.name.empty() || place.name == "." || place.name == "..") {
+            error = {Failure::FolderInPlace, EISDIR};
+            return false;
+        }
+        struct stat info {};
+        if (::fstatat(fd(place.folder), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                error = lastError();
+                return false;
+            }
+            existing = Facts{};
+            return true;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            existing = factsFrom(info);
+            break;
+        }
+        std::string leadsTo;
+        if (links == mostLinks) {
+            error = errorFrom(ELOOP);
+            return false;
+        }
+        if (!readLink(fd(place.folder), place.name, leadsTo)) {
+            error = lastError();
+            return false;
+        }
+        SplitPath next = split(leadsTo);
+        place.folder = openFolder(fd(place.folder), next.folder);
+        if (!place.folder) {
+            error = lastError();
+            return false;
+        }
+        place.name = std::move(next.name);
+    }
+    // A read-only file is refused for that reason, whoever may write it.
+    if (existing.kind == Kind::File && !existing.readOnly &&
+        ::faccessat(fd(place.folder), place.name.c_str(), W_OK, AT_EACCESS) != 0) {
+        error = lastError();
+        return false;
+    }
+    return true;
+}
+
+bool isEntry(const Place& place, const std::string& name, const Handle& file) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd(file), &opened) == 0 &&
+           ::fstatat(fd(place.folder), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(opened, named);
+}
+
+// The lock tells a later save that the file is still being written; it goes with the process,
+// so a file left by a save that was killed can be recognised.
+Created createTemporary(const Place& place, const std::string& temporary, bool replacing,
+                        Handle& file) {
+    // A new settings file gets the usual permissions (the umask and any default rights of the
+    // folder apply); a replacing one starts private and takes over the old file's.
+    file = adopt(::openat(fd(place.folder), temporary.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | fileFlags,
+                          replacing ? 0600 : 0666));
+    if (!file) {
+        return errno == EEXIST ? Created::Exists : Created::Failed;
+    }
+    // Between creating and locking, a save clearing the name may take the fresh file for one
+    // that was left behind, and remove it: then this save starts anew.
+    if (::flock(fd(file), LOCK_EX | LOCK_NB) != 0 || !isEntry(place, temporary, file)) {
+        file.reset();
+        return Created::Exists;
+    }
+    return Created::Yes;
+}
+
+Opened openTemporary(const Place& place, const std::string& temporary, Handle& file) {
+    // Look before opening: whatever is not an ordinary file is somebody else's.
+    struct stat info {};
+    if (::fstatat(fd(place.folder), temporary.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? Opened::Vanished : Opened::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Opened::Foreign;
+    }
+    file = adopt(::openat(fd(place.folder), temporary.c_str(), O_RDONLY | O_NOFOLLOW | fileFlags));
+    if (!file) {
+        switch (errno) {
+        case ENOENT:
+            return Opened::Vanished;
+        case ELOOP: // replaced by a link since the look
+        case EACCES:
+        case EPERM:
+            return Opened::Foreign;
+        default:
+            return Opened::Failed;
+        }
+    }
+    if (::flock(fd(file), LOCK_EX | LOCK_NB) != 0) {
+        file.reset();
+        return errno == EWOULDBLOCK ? Opened::Busy : Opened::Failed;
+    }
+    return Opened::Yes;
+}
+
+bool removeTemporary(const Place& place, const std::string& temporary, const Handle& file) {
+    // The file stays locked until its name is gone, so no other save can take it meanwhile.
+    if (!isEntry(place, temporary, file)) {
+        return true;
+    }
+    return ::unlinkat(fd(place.folder), temporary.c_str(), 0) == 0;
+}
+
+void takeOver(const Handle& file, const Facts* replaced) {
+    if (!replaced) {
+        return;
+    }
+    // Keep the owner (when root saves a user's file) and the permissions of the file being
+    // replaced. The owner goes first: changing it clears set-user-ID bits.
+    if (::geteuid() == 0) {
+        (void)::fchown(fd(file), replaced->owner, replaced->group);
+    }
+    (void)::fchmod(fd(file), static_cast<mode_t>(replaced->permissions));
+}
+
+bool put(const Handle& file, std::string_view bytes) {
+    if (::ftruncate(fd(file), 0) != 0) {
+        return false;
+    }
     off_t offset = 0;
     while (!bytes.empty()) {
-        const ssize_t count = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        const ssize_t count = ::pwrite(fd(file), bytes.data(), bytes.size(), offset);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -200,321 +358,32 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(count));
         offset += count;
     }
-    return true;
+    return ::fsync(fd(file)) == 0;
 }
 
-// Reads at most limit bytes from the start; false when reading failed.
-bool readUpTo(int fd, std::size_t limit, std::string& content) {
-    content.assign(limit, '\0');
-    std::size_t filled = 0;
-    while (filled < limit) {
-        const ssize_t count =
-            ::pread(fd, content.data() + filled, limit - filled, static_cast<off_t>(filled));
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            content.clear();
-            return false;
-        }
-        if (count == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
+bool replace(const Place& place, const std::string& temporary, const Handle&, bool) {
+    if (::renameat(fd(place.folder), temporary.c_str(), fd(place.folder), place.name.c_str()) !=
+        0) {
+        return false;
     }
-    content.resize(filled);
-    return true;
-}
-
-bool sameFile(const struct stat& one, const struct stat& other) {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-std::uint64_t uniqueNumber() {
-    static std::uint64_t counter = 0;
-    std::uint64_t random = 0;
-#if __has_include(<sys/random.h>)
-    if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != sizeof random) {
-        random = 0;
-    }
-#endif
-    // Without randomness the process number and a counter still differ between saves; a name
-    // that is taken all the same is simply tried again.
-    return random ^ (static_cast<std::uint64_t>(::getpid()) << 24) ^ ++counter;
-}
-
-// Removes the file if it is provably a temporary file that a killed save left behind: named
-// as one, an ordinary file of this user no larger than a settings file, holding nothing but
-// what the writer writes, and not locked by a save that is still writing it. The lock is held
-// until the name is gone, so a save that starts meanwhile cannot take the file for its own.
-void removeIfAbandoned(int folder, const char* name) {
-    const FileDescriptor file(
-        ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
-    struct stat info {};
-    if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > largestTemporary || info.st_uid != ::geteuid()) {
-        return;
-    }
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        return;
-    }
-    std::string content;
-    if (!readUpTo(file.get(), largestTemporary + 1, content) ||
-        content.size() > static_cast<std::size_t>(largestTemporary) ||
-        content.find_first_not_of(writerCharacters) != std::string::npos) {
-        return;
-    }
-    struct stat named {};
-    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, info)) {
-        ::unlinkat(folder, name, 0);
-    }
-}
-
-void removeAbandonedTemporaries(int folder, const std::string& target) {
-    // A folder whose names cannot be listed keeps whatever is in it.
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) {
-        return;
-    }
-    const Directory directory(::fdopendir(listing));
-    if (!directory.get()) {
-        ::close(listing);
-        return;
-    }
-    while (const dirent* entry = ::readdir(directory.get())) {
-        if (isTemporaryName(entry->d_name, target)) {
-            removeIfAbandoned(folder, entry->d_name);
-        }
-    }
-}
-
-// Makes the rename durable; a folder that cannot be opened for this is left to the system.
-void syncFolder(int folder) {
-    const FileDescriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Make the rename durable; a folder that cannot be opened for this is left to the system.
+    const Handle listing =
+        adopt(::openat(fd(place.folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (listing) {
-        ::fsync(listing.get());
+        ::fsync(fd(listing));
     }
+    return true;
 }
 
-// No temporary file can be made in the folder, but the file itself may be written, as the
-// program always could. This is the one way of saving that is not atomic: between cutting the
-// file and writing it a crash leaves it short. It is kept because refusing would take away a
-// save that has always worked, and a settings file is a few bytes written in one call. If the
-// write fails, the old bytes are put back.
-WriteResult writeInPlace(int folder, const std::string& name, const std::string& bytes) {
-    constexpr int flags = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    bool canRestore = true;
-    FileDescriptor file(::openat(folder, name.c_str(), O_RDWR | flags));
+Handle openInPlace(const Place& place, bool& canRestore) {
+    const int flags = O_NOFOLLOW | fileFlags;
+    canRestore = true;
+    Handle file = adopt(::openat(fd(place.folder), place.name.c_str(), O_RDWR | flags));
     if (!file && errno == EACCES) {
         canRestore = false;
-        file = FileDescriptor(::openat(folder, name.c_str(), O_WRONLY | flags));
+        file = adopt(::openat(fd(place.folder), place.name.c_str(), O_WRONLY | flags));
     }
-    struct stat info {};
-    if (!file || ::fstat(file.get(), &info) != 0) {
-        return refused(errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return refused(Error{Failure::NotOrdinaryFile, 0});
-    }
-    std::string old;
-    if (canRestore) {
-        // A file too large to be a settings file is no file to cut short.
-        if (info.st_size > largestTemporary) {
-            return refused(EACCES);
-        }
-        if (!readUpTo(file.get(), largestTemporary, old)) {
-            return refused(errno);
-        }
-    }
-    if (::ftruncate(file.get(), 0) == 0 && writeAll(file.get(), bytes) &&
-        ::fsync(file.get()) == 0) {
-        return {WriteStatus::Written, {}};
-    }
-    const Error error = errorFrom(errno);
-    if (canRestore && ::ftruncate(file.get(), 0) == 0 && writeAll(file.get(), old) &&
-        ::fsync(file.get()) == 0) {
-        return refused(error);
-    }
-    return {WriteStatus::Damaged, error};
+    return file;
 }
 
-} // namespace
-
-ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
-    ReadResult result;
-    const auto failed = [&result](Error error) {
-        result.status = ReadStatus::Failed;
-        result.error = error;
-        return result;
-    };
-    const auto absentOrFailed = [&](int number) {
-        if (number == ENOENT || number == ENOTDIR) {
-            result.status = ReadStatus::Absent;
-            return result;
-        }
-        return failed(errorFrom(number));
-    };
-
-    const SplitPath parts = split(path);
-    const FileDescriptor folder = openFolder(AT_FDCWD, parts.folder);
-    if (!folder) {
-        return absentOrFailed(errno);
-    }
-    // Look before opening: opening a device can do something on its own.
-    struct stat info {};
-    if (::fstatat(folder.get(), parts.name.c_str(), &info, 0) != 0) {
-        return absentOrFailed(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return failed({Failure::FolderInPlace, EISDIR});
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return failed({Failure::NotOrdinaryFile, 0});
-    }
-    // O_NONBLOCK keeps a pipe that replaced the file since the look from blocking the program.
-    const FileDescriptor file(
-        ::openat(folder.get(), parts.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!file) {
-        return absentOrFailed(errno);
-    }
-    if (::fstat(file.get(), &info) != 0) {
-        return failed(errorFrom(errno));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return failed({Failure::NotOrdinaryFile, 0});
-    }
-    if (info.st_size > static_cast<off_t>(maxBytes)) {
-        result.status = ReadStatus::TooLarge;
-        return result;
-    }
-    // The file may have grown since the look; one byte more than allowed tells.
-    if (!readUpTo(file.get(), maxBytes + 1, result.content)) {
-        return failed(errorFrom(errno));
-    }
-    result.status = result.content.size() > maxBytes ? ReadStatus::TooLarge : ReadStatus::Ok;
-    if (result.status == ReadStatus::TooLarge) {
-        result.content.clear();
-    }
-    return result;
-}
-
-WriteResult replaceFile(const std::string& path, const std::string& bytes) {
-    const SplitPath parts = split(path);
-    FileDescriptor folder = openFolder(AT_FDCWD, parts.folder);
-    if (!folder) {
-        return refused(errno);
-    }
-
-    // Follow links to the file they lead to: replacing the link itself would leave that file
-    // stale. Each link's target is taken relative to the folder the link is in.
-    std::string name = parts.name;
-    struct stat info {};
-    bool exists = false;
-    for (int links = 0;; ++links) {
-        if (name.empty() || name == "." || name == "..") {
-            return refused(Error{Failure::FolderInPlace, EISDIR});
-        }
-        if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) {
-                return refused(errno);
-            }
-            break;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            exists = true;
-            break;
-        }
-        std::string target;
-        if (links == mostLinks) {
-            return refused(ELOOP);
-        }
-        if (!readLink(folder.get(), name, target)) {
-            return refused(errno);
-        }
-        const SplitPath next = split(target);
-        folder = openFolder(folder.get(), next.folder);
-        if (!folder) {
-            return refused(errno);
-        }
-        name = next.name;
-    }
-
-    if (exists) {
-        if (S_ISDIR(info.st_mode)) {
-            return refused(Error{Failure::FolderInPlace, EISDIR});
-        }
-        if (!S_ISREG(info.st_mode)) {
-            return refused(Error{Failure::NotOrdinaryFile, 0});
-        }
-        // A file that nobody may write is kept as it is, even by root: replacing it would only
-        // need the folder's permission, and it would overrule the user's "keep this".
-        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            return refused(Error{Failure::ReadOnlyFile, EACCES});
-        }
-        if (::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
-            return refused(errno);
-        }
-    }
-
-    removeAbandonedTemporaries(folder.get(), name);
-
-    std::string temporary;
-    FileDescriptor file;
-    int createError = EEXIST;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = temporaryName(name, uniqueNumber());
-        // A new file gets the usual permissions (the umask and any default rights of the
-        // folder apply); a replaced file's permissions are copied below.
-        file = FileDescriptor(::openat(folder.get(), temporary.c_str(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                       exists ? 0600 : 0666));
-        if (!file) {
-            createError = errno;
-            if (createError != EEXIST) {
-                break;
-            }
-            continue;
-        }
-        // The lock tells a later save that this file is still being written; it goes with the
-        // process, so a file left by a save that was killed can be recognised. A save that
-        // cleaned up in between may have taken the fresh file for abandoned: then start anew.
-        struct stat created {};
-        struct stat named {};
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.get(), &created) != 0 ||
-            ::fstatat(folder.get(), temporary.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameFile(created, named)) {
-            file.reset();
-        }
-    }
-    if (!file) {
-        if (exists && (createError == EACCES || createError == EPERM)) {
-            return writeInPlace(folder.get(), name, bytes);
-        }
-        return refused(createError);
-    }
-
-    const auto discard = [&](int number) {
-        ::unlinkat(folder.get(), temporary.c_str(), 0);
-        return refused(number);
-    };
-    if (exists) {
-        // Keep the owner (when root saves a user's file) and the permissions of the file being
-        // replaced. The owner goes first: changing it clears set-user-ID bits.
-        if (::geteuid() == 0) {
-            (void)::fchown(file.get(), info.st_uid, info.st_gid);
-        }
-        (void)::fchmod(file.get(), info.st_mode & 07777);
-    }
-    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0) {
-        return discard(errno);
-    }
-    // Renamed while still locked: once the name is gone no other save can mistake the file.
-    if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) {
-        return discard(errno);
-    }
-    file.reset();
-    syncFolder(folder.get());
-    return {WriteStatus::Written, {}};
-}
-
-} // namespace settings::file_access
+} // namespace settings::file_access::system

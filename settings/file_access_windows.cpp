@@ -1,78 +1,30 @@
-// The Windows half of the file operations, on the wide-character API itself: paths are UTF-8
-// inside the program and UTF-16 here, always in the extended form (\\?\) so that paths longer
-// than 260 characters work.
-#include "settings/file_access.h"
+// The Windows primitives of the file operations, on the wide-character API itself: paths are
+// UTF-8 inside the program and UTF-16 here, always in the extended form (\\?\) so that paths
+// longer than 260 characters work.
+#include "settings/file_access_system.h"
 
 #include "core/utf16.h"
 
 #include <windows.h>
 
-#include <utility>
+#include <algorithm>
 
-namespace settings::file_access {
+namespace settings::file_access::system {
 
 namespace {
-
-// A temporary file is only removed when it is no larger than a settings file can be.
-constexpr DWORD largestTemporary = 4096;
-
-// A temporary file of the writer holds only these characters; anything else belongs to
-// somebody else.
-constexpr std::string_view writerCharacters = "#0123456789-: \r\n";
 
 // ERROR_DISK_QUOTA_EXCEEDED, which not every set of headers declares.
 constexpr DWORD diskQuotaExceeded = 1295;
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : m_handle(handle) {}
-    Handle(Handle&& other) noexcept
-        : m_handle(std::exchange(other.m_handle, INVALID_HANDLE_VALUE)) {}
-    Handle& operator=(Handle&& other) noexcept {
-        if (this != &other) {
-            reset();
-            m_handle = std::exchange(other.m_handle, INVALID_HANDLE_VALUE);
-        }
-        return *this;
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { reset(); }
+HANDLE native(const Handle& handle) {
+    return reinterpret_cast<HANDLE>(handle.get());
+}
 
-    HANDLE get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != INVALID_HANDLE_VALUE; }
-    void reset() {
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            // Keep the error number of the call that failed before this.
-            const DWORD saved = GetLastError();
-            CloseHandle(m_handle);
-            SetLastError(saved);
-            m_handle = INVALID_HANDLE_VALUE;
-        }
-    }
-
-private:
-    HANDLE m_handle{INVALID_HANDLE_VALUE};
-};
-
-class Search {
-public:
-    explicit Search(HANDLE handle) : m_handle(handle) {}
-    Search(const Search&) = delete;
-    Search& operator=(const Search&) = delete;
-    ~Search() {
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            FindClose(m_handle);
-        }
-    }
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
+Handle adopt(HANDLE handle) {
+    return Handle(reinterpret_cast<std::intptr_t>(handle));
+}
 
 Error errorFrom(DWORD number) {
     const int system = static_cast<int>(number);
@@ -102,17 +54,15 @@ Error errorFrom(DWORD number) {
     case ERROR_IO_DEVICE:
     case ERROR_NOT_READY:
         return {Failure::InputOutput, system};
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+        return {Failure::NotSupported, system};
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return {Failure::LinkLoop, system};
     default:
         return {Failure::Other, system};
     }
-}
-
-Error lastError() {
-    return errorFrom(GetLastError());
-}
-
-WriteResult refused(Error error) {
-    return {WriteStatus::Refused, error};
 }
 
 // A path's bytes in UTF-16. Bytes that are no such text have no name on Windows; taking them
@@ -127,6 +77,20 @@ std::optional<std::wstring> widen(std::string_view text) {
 
 std::string narrow(std::wstring_view text) {
     return core::toUtf8(std::u16string(text.begin(), text.end()));
+}
+
+Facts factsFrom(DWORD attributes) {
+    Facts facts;
+    facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
+    facts.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.permissions = attributes;
+    return facts;
+}
+
+// A file's full path; the place's parts came from valid text.
+std::wstring fullPath(const Place& place, std::string_view name) {
+    return *widen(place.folderPath + "\\" + std::string(name));
 }
 
 // The names Windows keeps for devices in every folder, with or without an extension.
@@ -159,181 +123,68 @@ bool isDeviceName(std::wstring_view name) {
     return false;
 }
 
-struct WidePath {
-    std::wstring full;   // \\?\C:\folder\name or \\?\UNC\server\share\folder\name
-    std::wstring folder; // the same without "\name"
-    std::wstring name;
-};
+// The place of a full extended path.
+Place split(std::wstring_view full) {
+    const std::size_t separator = full.find_last_of(L"\\/");
+    return Place{Handle(), narrow(full.substr(0, separator)), narrow(full.substr(separator + 1))};
+}
 
-// The path in extended form, split into folder and name; an error when it names a device.
-std::optional<WidePath> extendedPath(const std::string& path, Error& error) {
-    const auto wide = widen(path);
-    if (!wide || wide->empty()) {
-        error = errorFrom(ERROR_NO_UNICODE_TRANSLATION);
-        return std::nullopt;
-    }
-    std::wstring full;
-    if (wide->rfind(L"\\\\?\\", 0) == 0) {
-        full = *wide;
-    } else {
-        std::wstring buffer(MAX_PATH, L'\0');
-        for (;;) {
-            const DWORD length = GetFullPathNameW(wide->c_str(), static_cast<DWORD>(buffer.size()),
-                                                  buffer.data(), nullptr);
-            if (length == 0) {
-                error = lastError();
-                return std::nullopt;
-            }
-            if (length < buffer.size()) {
-                buffer.resize(length);
-                break;
-            }
-            buffer.resize(length + 1);
+// The final path of an open file or folder: links resolved, in extended form.
+std::optional<std::wstring> finalPath(HANDLE handle) {
+    // Windows itself allows no longer path.
+    constexpr std::size_t longest = 32768;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (length > 0 && length < path.size()) {
+            path.resize(length);
+            return path;
         }
-        if (buffer.rfind(L"\\\\.\\", 0) == 0) {
-            error = {Failure::NotOrdinaryFile, 0};
+        // Too small a buffer: Windows gives the length needed, Wine only ERROR_MORE_DATA.
+        if ((length == 0 && GetLastError() != ERROR_MORE_DATA) || path.size() >= longest) {
             return std::nullopt;
         }
-        full = buffer.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + buffer.substr(2)
-                                             : L"\\\\?\\" + buffer;
+        path.resize(std::max<std::size_t>(length + 1, 2 * path.size()));
     }
-    const std::size_t separator = full.find_last_of(L"\\/");
-    WidePath result{full, full.substr(0, separator), full.substr(separator + 1)};
-    if (isDeviceName(result.name)) {
-        error = {Failure::NotOrdinaryFile, 0};
+}
+
+// Where an open file or folder is: its volume, and its path on that volume after links (Wine
+// too shows a Linux link as the file it leads to). Unlike the final path, Wine gives this for
+// paths of any length.
+struct Location {
+    DWORD volume{0};
+    std::wstring path;
+};
+
+std::optional<Location> locate(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info)) {
         return std::nullopt;
     }
-    return result;
+    std::string buffer(sizeof(FILE_NAME_INFO) + MAX_PATH * sizeof(wchar_t), '\0');
+    for (;;) {
+        auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+        if (GetFileInformationByHandleEx(handle, FileNameInfo, name,
+                                         static_cast<DWORD>(buffer.size()))) {
+            return Location{info.dwVolumeSerialNumber,
+                            std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t))};
+        }
+        if (GetLastError() != ERROR_MORE_DATA || buffer.size() > 4 * 32768) {
+            return std::nullopt;
+        }
+        buffer.resize(2 * buffer.size());
+    }
 }
 
-bool readUpTo(HANDLE file, DWORD limit, std::string& content) {
-    content.assign(limit, '\0');
-    DWORD filled = 0;
-    while (filled < limit) {
-        DWORD count = 0;
-        if (!ReadFile(file, content.data() + filled, limit - filled, &count, nullptr)) {
-            content.clear();
-            return false;
-        }
-        if (count == 0) {
-            break;
-        }
-        filled += count;
-    }
-    content.resize(filled);
-    return true;
-}
-
-bool writeAll(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD count = 0;
-        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr)) {
-            return false;
-        }
-        bytes.remove_prefix(count);
-    }
-    return true;
+bool samePath(const std::wstring& one, const std::wstring& other) {
+    return CompareStringOrdinal(one.c_str(), static_cast<int>(one.size()), other.c_str(),
+                                static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool rewind(HANDLE file) {
     LARGE_INTEGER start{};
     return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
-}
-
-std::uint64_t uniqueNumber() {
-    static std::uint64_t counter = 0;
-    LARGE_INTEGER ticks{};
-    QueryPerformanceCounter(&ticks);
-    // Different between processes and between saves; a name that is taken all the same is
-    // simply tried again.
-    return (static_cast<std::uint64_t>(GetCurrentProcessId()) << 24) ^
-           static_cast<std::uint64_t>(ticks.QuadPart) ^ (++counter << 40);
-}
-
-// Removes the file if it is provably a temporary file that a killed save left behind: named
-// as one, an ordinary file no larger than a settings file, holding nothing but what the writer
-// writes, and not open in a save that is still writing it. A save keeps its temporary file
-// open without sharing, so opening it here without sharing fails while it writes; the file is
-// then deleted through this handle, so nothing can slip in between.
-void removeIfAbandoned(const std::wstring& path) {
-    const Handle file(CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandle(file.get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-        info.nFileSizeHigh != 0 || info.nFileSizeLow > largestTemporary) {
-        return;
-    }
-    std::string content;
-    if (!readUpTo(file.get(), largestTemporary + 1, content) || content.size() > largestTemporary ||
-        content.find_first_not_of(writerCharacters) != std::string::npos) {
-        return;
-    }
-    FILE_DISPOSITION_INFO dispose{};
-    dispose.DeleteFile = TRUE;
-    SetFileInformationByHandle(file.get(), FileDispositionInfo, &dispose, sizeof dispose);
-}
-
-void removeAbandonedTemporaries(const WidePath& target, const std::string& name) {
-    // Only names that begin like a temporary file's are looked at; isTemporaryName decides.
-    const std::wstring pattern = target.folder + L"\\." + target.name + L"~*";
-    WIN32_FIND_DATAW found{};
-    const Search search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, 0));
-    if (search.get() == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    do {
-        if (isTemporaryName(narrow(found.cFileName), name)) {
-            removeIfAbandoned(target.folder + L"\\" + found.cFileName);
-        }
-    } while (FindNextFileW(search.get(), &found));
-}
-
-// No temporary file can be made in the folder, but the file itself may be written, as the
-// program always could. This is the one way of saving that is not atomic: between cutting the
-// file and writing it a crash leaves it short. It is kept because refusing would take away a
-// save that has always worked, and a settings file is a few bytes written in one call. If the
-// write fails, the old bytes are put back.
-WriteResult writeInPlace(const std::wstring& path, const std::string& bytes) {
-    bool canRestore = true;
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
-    if (!file && GetLastError() == ERROR_ACCESS_DENIED) {
-        canRestore = false;
-        file = Handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
-    }
-    if (!file) {
-        return refused(lastError());
-    }
-    LARGE_INTEGER size{};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-        return refused({Failure::NotOrdinaryFile, 0});
-    }
-    std::string old;
-    if (canRestore) {
-        // A file too large to be a settings file is no file to cut short.
-        if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > largestTemporary) {
-            return refused(errorFrom(ERROR_ACCESS_DENIED));
-        }
-        if (!readUpTo(file.get(), largestTemporary, old)) {
-            return refused(lastError());
-        }
-    }
-    const auto put = [&file](std::string_view content) {
-        return rewind(file.get()) && SetEndOfFile(file.get()) && writeAll(file.get(), content) &&
-               FlushFileBuffers(file.get());
-    };
-    if (put(bytes)) {
-        return {WriteStatus::Written, {}};
-    }
-    const Error error = lastError();
-    if (canRestore && put(old)) {
-        return refused(error);
-    }
-    return {WriteStatus::Damaged, error};
 }
 
 // Gives the open file the full path as its new name, replacing what stands there. Renaming
@@ -351,197 +202,283 @@ bool renameOpenFile(HANDLE file, const std::wstring& target) {
 
 } // namespace
 
-ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
-    ReadResult result;
-    const auto failed = [&result](Error error) {
-        result.status = ReadStatus::Failed;
-        result.error = error;
-        return result;
-    };
-    const auto absentOrFailed = [&](Error error) {
-        if (error.failure == Failure::FolderMissing) {
-            result.status = ReadStatus::Absent;
-            return result;
-        }
-        return failed(error);
-    };
-
-    Error error;
-    const auto wide = extendedPath(path, error);
-    if (!wide) {
-        return absentOrFailed(error);
-    }
-    // As a directory search for ordinary files would: hidden and system files are not found.
-    const DWORD attributes = GetFileAttributesW(wide->full.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return absentOrFailed(lastError());
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return failed({Failure::FolderInPlace, 0});
-    }
-    if (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
-        result.status = ReadStatus::Absent;
-        return result;
-    }
-    const Handle file(CreateFileW(wide->full.c_str(), GENERIC_READ, shareAll, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return absentOrFailed(lastError());
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-        return failed({Failure::NotOrdinaryFile, 0});
-    }
-    if (!GetFileInformationByHandle(file.get(), &info)) {
-        return failed(lastError());
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return failed({Failure::FolderInPlace, 0});
-    }
-    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    if (size > maxBytes) {
-        result.status = ReadStatus::TooLarge;
-        return result;
-    }
-    // The file may have grown since the look; one byte more than allowed tells.
-    if (!readUpTo(file.get(), static_cast<DWORD>(maxBytes + 1), result.content)) {
-        return failed(lastError());
-    }
-    result.status = result.content.size() > maxBytes ? ReadStatus::TooLarge : ReadStatus::Ok;
-    if (result.status == ReadStatus::TooLarge) {
-        result.content.clear();
-    }
-    return result;
+void close(std::intptr_t handle) {
+    const DWORD saved = GetLastError();
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
+    SetLastError(saved);
 }
 
-WriteResult replaceFile(const std::string& path, const std::string& bytes) {
-    Error error;
-    auto target = extendedPath(path, error);
-    if (!target) {
-        return refused(error);
-    }
+Error lastError() {
+    return errorFrom(GetLastError());
+}
 
-    DWORD attributes = GetFileAttributesW(target->full.c_str());
-    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        return refused(lastError());
+std::optional<Place> place(const std::string& path) {
+    const auto wide = widen(path);
+    if (!wide || wide->empty()) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return std::nullopt;
     }
-    if (exists) {
-        // Open what stands there as a writer would, without changing it: this follows links to
-        // the real file, tells a device or a folder from a file, and finds out whether another
-        // program holds the file open without letting others replace it.
-        const Handle existing(CreateFileW(target->full.c_str(), GENERIC_WRITE | DELETE, shareAll,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                          nullptr));
-        if (!existing) {
-            const DWORD number = GetLastError();
-            if (number == ERROR_ACCESS_DENIED && (attributes & FILE_ATTRIBUTE_READONLY) &&
-                !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                return refused({Failure::ReadOnlyFile, static_cast<int>(number)});
+    std::wstring full;
+    if (wide->rfind(L"\\\\?\\", 0) == 0) {
+        full = *wide;
+    } else {
+        std::wstring buffer(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = GetFullPathNameW(wide->c_str(), static_cast<DWORD>(buffer.size()),
+                                                  buffer.data(), nullptr);
+            if (length == 0) {
+                return std::nullopt;
             }
-            if (number == ERROR_ACCESS_DENIED && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                return refused({Failure::FolderInPlace, static_cast<int>(number)});
-            }
-            return refused(errorFrom(number));
-        }
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
-            return refused({Failure::NotOrdinaryFile, 0});
-        }
-        if (!GetFileInformationByHandle(existing.get(), &info)) {
-            return refused(lastError());
-        }
-        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            return refused({Failure::FolderInPlace, 0});
-        }
-        // A read-only file is the user saying "keep this".
-        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-            return refused({Failure::ReadOnlyFile, static_cast<int>(ERROR_ACCESS_DENIED)});
-        }
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            // A link: replace the file it leads to, in its own folder.
-            std::wstring real(MAX_PATH, L'\0');
-            for (;;) {
-                const DWORD length = GetFinalPathNameByHandleW(existing.get(), real.data(),
-                                                               static_cast<DWORD>(real.size()), 0);
-                if (length == 0) {
-                    return refused(lastError());
-                }
-                if (length < real.size()) {
-                    real.resize(length);
-                    break;
-                }
-                real.resize(length + 1);
-            }
-            const std::size_t separator = real.find_last_of(L'\\');
-            target = WidePath{real, real.substr(0, separator), real.substr(separator + 1)};
-        }
-        attributes = info.dwFileAttributes;
-    }
-
-    const std::string name = narrow(target->name);
-    removeAbandonedTemporaries(*target, name);
-
-    std::wstring temporary;
-    Handle file;
-    DWORD createError = ERROR_FILE_EXISTS;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = target->folder + L"\\" + *widen(temporaryName(name, uniqueNumber()));
-        // Opened without sharing: that is what tells a later save that it is still being
-        // written. The handle goes with the process, so one left by a killed save can be
-        // recognised.
-        file = Handle(CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
-                                  nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_WRITE_THROUGH, nullptr));
-        if (!file) {
-            createError = GetLastError();
-            if (createError != ERROR_FILE_EXISTS && createError != ERROR_ALREADY_EXISTS) {
+            if (length < buffer.size()) {
+                buffer.resize(length);
                 break;
             }
+            buffer.resize(length + 1);
+        }
+        // A device path (\\.\) stays as it is, for look() to tell.
+        if (buffer.rfind(L"\\\\.\\", 0) == 0) {
+            full = buffer;
+        } else {
+            full = buffer.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + buffer.substr(2)
+                                                 : L"\\\\?\\" + buffer;
         }
     }
-    if (!file) {
-        if (exists && createError == ERROR_ACCESS_DENIED) {
-            return writeInPlace(target->full, bytes);
-        }
-        return refused(errorFrom(createError));
-    }
+    return split(full);
+}
 
-    const auto discard = [&file](Error failure) {
-        FILE_DISPOSITION_INFO dispose{};
-        dispose.DeleteFile = TRUE;
-        SetFileInformationByHandle(file.get(), FileDispositionInfo, &dispose, sizeof dispose);
-        return refused(failure);
-    };
-    if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get())) {
-        return discard(lastError());
+std::optional<Facts> look(const Place& place) {
+    // A device is not asked anything: that could already make it act.
+    if ((place.folderPath + "\\").rfind("\\\\.\\", 0) == 0 || isDeviceName(*widen(place.name))) {
+        Facts device;
+        device.kind = Kind::Other;
+        return device;
     }
+    const std::wstring path = fullPath(place, place.name);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD number = GetLastError();
+        if (number == ERROR_FILE_NOT_FOUND) {
+            return Facts{};
+        }
+        if (number != ERROR_INVALID_PARAMETER) {
+            return std::nullopt;
+        }
+        // Wine answers so for a Linux pipe or device, or a link to one. Opened for no access
+        // at all, it tells its type without being read or written.
+        const Handle probe =
+            adopt(CreateFileW(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!probe || GetFileType(native(probe)) == FILE_TYPE_DISK) {
+            SetLastError(number);
+            return std::nullopt;
+        }
+        Facts facts;
+        facts.kind = Kind::Other;
+        return facts;
+    }
+    return factsFrom(attributes);
+}
+
+Handle openToRead(const Place& place) {
+    return adopt(CreateFileW(fullPath(place, place.name).c_str(), GENERIC_READ, shareAll, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+std::optional<Facts> facts(const Handle& file) {
+    Facts facts;
+    if (GetFileType(native(file)) != FILE_TYPE_DISK) {
+        facts.kind = Kind::Other;
+        return facts;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(native(file), &info)) {
+        return std::nullopt;
+    }
+    const DWORD attributes = info.dwFileAttributes;
+    facts = factsFrom(attributes);
+    facts.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    facts.links = info.nNumberOfLinks;
+    // A symbolic link or a junction opened as itself; other reparse points (files kept in a
+    // cloud, deduplicated ones) are files all the same.
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    facts.link =
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        (!GetFileInformationByHandleEx(native(file), FileAttributeTagInfo, &tag, sizeof tag) ||
+         IsReparseTagNameSurrogate(tag.ReparseTag));
+    return facts;
+}
+
+std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t size) {
+    std::size_t filled = 0;
+    if (!rewind(native(file))) {
+        return std::nullopt;
+    }
+    for (DWORD count = 1; filled < size && count > 0; filled += count) {
+        if (!ReadFile(native(file), buffer + filled, static_cast<DWORD>(size - filled), &count,
+                      nullptr)) {
+            return std::nullopt;
+        }
+    }
+    return filled;
+}
+
+bool findFileToReplace(Place& place, Facts& existing, Error& error) {
+    const auto looked = look(place);
+    if (!looked) {
+        error = lastError();
+        return false;
+    }
+    existing = *looked;
+    if (existing.kind != Kind::File && existing.kind != Kind::Folder) {
+        return true;
+    }
+    // Open what stands there as a writer would, without changing it: this follows links to the
+    // real file, tells a device or a folder from a file, and finds out whether another program
+    // holds the file open without letting others replace it.
+    const Handle file =
+        adopt(CreateFileW(fullPath(place, place.name).c_str(), GENERIC_WRITE | DELETE, shareAll,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) {
+        error = lastError();
+        if (error.failure == Failure::NoPermission && existing.kind == Kind::Folder) {
+            error.failure = Failure::FolderInPlace;
+        } else if (error.failure == Failure::NoPermission && existing.readOnly) {
+            error.failure = Failure::ReadOnlyFile;
+        }
+        return false;
+    }
+    const auto opened = facts(file);
+    if (!opened) {
+        error = lastError();
+        return false;
+    }
+    existing = *opened;
+    // The file a link leads to is replaced in its own folder. Windows marks its links as
+    // reparse points, Wine shows a Linux link as the file it leads to: the final path of the
+    // open file tells in both cases. Where a volume has no such path, the path stands as given.
+    if (const auto real = finalPath(native(file))) {
+        place = split(*real);
+    }
+    return true;
+}
+
+Created createTemporary(const Place& place, const std::string& temporary, bool, Handle& file) {
+    // Opened without sharing: that is what tells a later save that it is still being written.
+    // The handle goes with the process, so one left by a killed save can be recognised.
+    file = adopt(CreateFileW(fullPath(place, temporary).c_str(),
+                             GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_WRITE_THROUGH, nullptr));
+    if (file) {
+        return Created::Yes;
+    }
+    const DWORD number = GetLastError();
+    return number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS ? Created::Exists
+                                                                         : Created::Failed;
+}
+
+Opened openTemporary(const Place& place, const std::string& temporary, Handle& file) {
+    file = adopt(CreateFileW(fullPath(place, temporary).c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file) {
+        return Opened::Yes;
+    }
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+        return Opened::Vanished;
+    case ERROR_SHARING_VIOLATION:
+        return Opened::Busy;
+    case ERROR_ACCESS_DENIED: // a folder, a read-only file or one of another user
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return Opened::Foreign;
+    default:
+        return Opened::Failed;
+    }
+}
+
+bool isEntry(const Place& place, const std::string& name, const Handle& file) {
+    // The folder's location and the file's must agree: a file reached through a link is where
+    // the link leads.
+    const Handle folder = adopt(CreateFileW(widen(place.folderPath)->c_str(), 0, shareAll, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) {
+        return false;
+    }
+    const auto inFolder = locate(native(folder));
+    const auto opened = locate(native(file));
+    if (!inFolder || !opened || inFolder->volume != opened->volume) {
+        return false;
+    }
+    std::wstring expected = inFolder->path;
+    if (expected.empty() || expected.back() != L'\\') {
+        expected += L'\\';
+    }
+    return samePath(opened->path, expected + *widen(name));
+}
+
+bool removeTemporary(const Place&, const std::string&, const Handle& file) {
+    // Through the handle, which nobody else can have open: nothing can slip in between.
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    return SetFileInformationByHandle(native(file), FileDispositionInfo, &dispose,
+                                      sizeof dispose) != 0;
+}
+
+void takeOver(const Handle& file, const Facts* replaced) {
     // The file takes the attributes of the one it replaces (a new one those of a new file),
     // so that it is not marked as temporary once it has its name. Hidden and system files are
     // not read at start-up, so the saved target would be lost at the next start: those two
     // marks go.
     constexpr DWORD notKept =
         FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    // The times stay zero, which leaves them to the file system.
     FILE_BASIC_INFO basic{};
-    if (GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic)) {
-        basic.FileAttributes = exists ? (attributes & ~notKept) : FILE_ATTRIBUTE_ARCHIVE;
-        if (basic.FileAttributes == 0) {
-            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        }
-        SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic);
+    basic.FileAttributes = replaced ? (replaced->permissions & ~notKept) : FILE_ATTRIBUTE_ARCHIVE;
+    if (basic.FileAttributes == 0) {
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     }
-    if (!renameOpenFile(file.get(), target->full)) {
-        const DWORD number = GetLastError();
-        // The file's permissions were looked at above; replacing it is then denied when
-        // another program has opened it since.
-        if (exists && number == ERROR_ACCESS_DENIED) {
-            return discard({Failure::InUse, static_cast<int>(number)});
-        }
-        return discard(errorFrom(number));
-    }
-    // Make the new name durable as well; the bytes already are.
-    FlushFileBuffers(file.get());
-    return {WriteStatus::Written, {}};
+    SetFileInformationByHandle(native(file), FileBasicInfo, &basic, sizeof basic);
 }
 
-} // namespace settings::file_access
+bool put(const Handle& file, std::string_view bytes) {
+    if (!rewind(native(file)) || !SetEndOfFile(native(file))) {
+        return false;
+    }
+    while (!bytes.empty()) {
+        DWORD count = 0;
+        if (!WriteFile(native(file), bytes.data(), static_cast<DWORD>(bytes.size()), &count,
+                       nullptr)) {
+            return false;
+        }
+        bytes.remove_prefix(count);
+    }
+    return FlushFileBuffers(native(file)) != 0;
+}
+
+bool replace(const Place& place, const std::string&, const Handle& file, bool replacing) {
+    if (!renameOpenFile(native(file), fullPath(place, place.name))) {
+        // The file's permissions were looked at before; replacing it is then denied when
+        // another program has opened it since.
+        if (replacing && GetLastError() == ERROR_ACCESS_DENIED) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+        }
+        return false;
+    }
+    // Make the new name durable as well; the bytes already are.
+    FlushFileBuffers(native(file));
+    return true;
+}
+
+Handle openInPlace(const Place& place, bool& canRestore) {
+    const std::wstring path = fullPath(place, place.name);
+    canRestore = true;
+    Handle file = adopt(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
+    if (!file && GetLastError() == ERROR_ACCESS_DENIED) {
+        canRestore = false;
+        file = adopt(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
+    }
+    return file;
+}
+
+} // namespace settings::file_access::system

@@ -64,6 +64,13 @@ std::string describe(const file_access::Error& error) {
         return "Sie ist schreibgeschützt.";
     case Failure::InputOutput:
         return "Ein Ein-/Ausgabefehler ist aufgetreten.";
+    case Failure::LinkLoop:
+        return "Ihre Verknüpfungen führen im Kreis oder über zu viele Stufen.";
+    case Failure::NotSupported:
+        return "Das Dateisystem unterstützt diesen Zugriff nicht.";
+    case Failure::TemporaryTaken:
+        return "Beim Speichern entsteht sie zuerst unter dem Namen " + quoted(error.temporary) +
+               "; dort steht aber eine Datei, die nicht von diesem Programm stammt.";
     case Failure::Other:
         break;
     }

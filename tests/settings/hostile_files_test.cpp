@@ -66,6 +66,9 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
         {"link to nowhere",
          [&](const std::string& path) { std::filesystem::create_symlink("nowhere", path); },
          nullptr},
+        {"links in a circle",
+         [&](const std::string& path) { std::filesystem::create_symlink("Harrwerk.INI", path); },
+         "im Kreis"},
     };
     for (const Case& c : cases) {
         TempFolder program;
@@ -76,6 +79,8 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
         if (c.reason) {
             EXPECT_EQ(loaded.status, LoadStatus::Unusable) << c.name;
             EXPECT_TRUE(contains(loaded.reason, c.reason)) << c.name << ": " << loaded.reason;
+            EXPECT_FALSE(contains(loaded.reason, "Systemfehler"))
+                << c.name << ": " << loaded.reason;
         } else {
             EXPECT_EQ(loaded.status, LoadStatus::Absent) << c.name;
         }

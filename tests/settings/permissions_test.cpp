@@ -262,7 +262,7 @@ TEST(Links, ALinkThatLeadsNowhereUsableIsRefusedAndKept) {
              fs::create_symlink("../Daten/b", temp.file("Programm/Harrwerk.INI"));
              fs::create_symlink("../Programm/Harrwerk.INI", temp.file("Daten/b"));
          },
-         "Systemfehler"},
+         "im Kreis"},
     };
     for (const Case& c : cases) {
         TempFolder temp;
@@ -274,6 +274,7 @@ TEST(Links, ALinkThatLeadsNowhereUsableIsRefusedAndKept) {
         const auto saved = settings::saveTarget(link, newTarget);
         EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
         EXPECT_TRUE(contains(saved.reason, c.reason)) << c.what << ": " << saved.reason;
+        EXPECT_FALSE(contains(saved.reason, "Systemfehler")) << c.what << ": " << saved.reason;
         EXPECT_EQ(fs::read_symlink(link), leadsTo) << c.what;
         EXPECT_EQ(strayFiles(temp.file("Programm"), {"Harrwerk.INI"}), std::vector<std::string>{})
             << c.what;
@@ -321,22 +322,88 @@ TEST(UnusualFolders, NamesThatAreNotTextAndPathsLongerThanTheSystemTakes) {
 TEST(Temporaries, OneThatASaveIsStillWritingIsKeptAndAnAbandonedOneRemoved) {
     TempFolder folder;
     const std::string path = folder.file("Harrwerk.INI");
-    const std::string writing = settings::file_access::temporaryName("Harrwerk.INI", 1);
-    const std::string abandoned = settings::file_access::temporaryName("Harrwerk.INI", 2);
-    folder.write(writing, "#2027-12-24#\r\n#18");
-    folder.write(abandoned, "#2027-12-24#\r\n#18");
-    // Another save holds its lock while it writes.
-    const int held = open(folder.file(writing).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
+    folder.write("Harrwerk.INI", oldBytes);
 
+    // Left by a save that was killed: the next save clears it away.
+    folder.write(temporary, "#2027-12-24#\r\n#18");
     ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
-    EXPECT_TRUE(fs::exists(folder.file(writing)));
-    EXPECT_FALSE(fs::exists(folder.file(abandoned)));
+    EXPECT_FALSE(fs::exists(folder.file(temporary)));
+    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
+
+    // Another save holds its lock while it writes: this one waits, then gives up and keeps
+    // both files.
+    folder.write("Harrwerk.INI", oldBytes);
+    folder.write(temporary, "#2027-12-24#\r\n#18");
+    const int held = open(folder.file(temporary).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const auto saved = settings::saveTarget(path, newTarget);
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_TRUE(contains(saved.reason, "von einem anderen Programm verwendet")) << saved.reason;
+    EXPECT_EQ(folder.read(temporary), "#2027-12-24#\r\n#18");
+    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
 
     close(held);
     ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
-    EXPECT_FALSE(fs::exists(folder.file(writing)));
+    EXPECT_FALSE(fs::exists(folder.file(temporary)));
     EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
+}
+
+TEST(Temporaries, WhatStandsAtTheTemporaryNameButIsNotASavesOwnIsKept) {
+    const std::string temporary =
+        "Programm/" + settings::file_access::temporaryName("Harrwerk.INI");
+    // A file elsewhere that holds only what a save writes, as a left temporary file would.
+    const std::string digits = "#2027-12-24#\r\n#18:00:00#\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> make; // in the folders "Programm" and "Daten"
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere",
+         [&](const TempFolder& temp) {
+             fs::create_symlink("../Daten/zahlen", temp.file(temporary));
+         }},
+        {"a link to a folder",
+         [&](const TempFolder& temp) { fs::create_symlink("../Daten", temp.file(temporary)); }},
+        {"a link to a device",
+         [&](const TempFolder& temp) { fs::create_symlink("/dev/zero", temp.file(temporary)); }},
+        {"a link that leads nowhere",
+         [&](const TempFolder& temp) {
+             fs::create_symlink("../Daten/fehlt", temp.file(temporary));
+         }},
+        {"a second name of a file elsewhere",
+         [&](const TempFolder& temp) {
+             fs::create_hard_link(temp.file("Daten/zahlen"), temp.file(temporary));
+         }},
+        {"a folder", [&](const TempFolder& temp) { fs::create_directory(temp.file(temporary)); }},
+        {"a pipe",
+         [&](const TempFolder& temp) { ASSERT_EQ(mkfifo(temp.file(temporary).c_str(), 0644), 0); }},
+        {"another user's file",
+         [&](const TempFolder& temp) {
+             TempFolder::writeFile(temp.file(temporary), digits);
+             ASSERT_EQ(chown(temp.file(temporary).c_str(), 65534, 65534), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (geteuid() != 0 && std::string_view(c.what) == "another user's file") {
+            continue; // only root can give a file away
+        }
+        TempFolder temp;
+        fs::create_directory(temp.file("Programm"));
+        fs::create_directory(temp.file("Daten"));
+        TempFolder::writeFile(temp.file("Daten/zahlen"), digits);
+        TempFolder::writeFile(temp.file("Programm/Harrwerk.INI"), oldBytes);
+        c.make(temp);
+        const auto kind = fs::symlink_status(temp.file(temporary)).type();
+
+        const auto saved = settings::saveTarget(temp.file("Programm/Harrwerk.INI"), newTarget);
+        EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
+        EXPECT_TRUE(contains(saved.reason, "nicht von diesem Programm"))
+            << c.what << ": " << saved.reason;
+        EXPECT_EQ(fs::symlink_status(temp.file(temporary)).type(), kind) << c.what;
+        EXPECT_EQ(TempFolder::readFile(temp.file("Daten/zahlen")), digits) << c.what;
+        EXPECT_EQ(TempFolder::readFile(temp.file("Programm/Harrwerk.INI")), oldBytes) << c.what;
+    }
 }
 
 TEST(FullDisk, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {

@@ -232,16 +232,15 @@ TEST(SettingsFile, ReasonsStayReadableWhenTheFolderNameIsNotText) {
     const auto saved = settings::saveTarget(path, {2027, 1, 1, 0, 0, 0});
     ASSERT_EQ(saved.status, SaveStatus::Failed);
     EXPECT_TRUE(isValidUtf8(saved.reason)) << saved.reason;
-    EXPECT_TRUE(contains(saved.reason, "Gr\uFFFD\uFFFDe\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")) << saved.reason;
+    EXPECT_TRUE(contains(saved.reason, "Gr\uFFFD\uFFFDe\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"))
+        << saved.reason;
     EXPECT_TRUE(contains(saved.reason, "nicht vorhanden")) << saved.reason;
 }
 
-TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporaries) {
-    namespace fa = settings::file_access;
-    const std::string temporaryLookAlike = fa::temporaryName("Harrwerk.INI", 0x0123456789ab);
-    ASSERT_TRUE(fa::isTemporaryName(temporaryLookAlike, "Harrwerk.INI"));
+TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporary) {
     // Files a person or another program may keep beside the settings, some of them named
-    // exactly like a save's temporary file but holding what no save writes.
+    // like a save's temporary file (or as older versions named theirs) and holding what a
+    // save writes.
     const std::pair<std::string, std::string> others[] = {
         {"Harrwerk.INI.backup", "#2001-01-01#\r\n#01:00:00#\r\n"},
         {"Harrwerk.INI.orig01", "#2002-02-02#\r\n#02:00:00#\r\n"},
@@ -250,9 +249,10 @@ TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporaries) {
         {".Harrwerk.INI.swp", "x"},
         {"harrwerk.ini.0123456789ab", "#"},
         {"Notizen.txt", "Geburtstag\r\n"},
-        {temporaryLookAlike, "Einkaufsliste"},
-        {fa::temporaryName("Harrwerk.INI", 0xffffffffffff), std::string(5000, '1')},
-        {fa::temporaryName("Andere.INI", 7), "#2004-04-04#\r\n"},
+        {"Harrwerk.INI.harrwerk-tmp", "#2004-04-04#\r\n"},
+        {".Harrwerk.INI~0123456789ab.harrwerk-tmp", "#2005-05-05#\r\n"},
+        {".Harrwerk.INI.harrwerk-tmp.old", "#2006-06-06#\r\n"},
+        {settings::file_access::temporaryName("Andere.INI"), "#2007-07-07#\r\n"},
     };
     TempFolder folder;
     for (const auto& [name, content] : others) {
@@ -272,21 +272,25 @@ TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporaries) {
               std::ssize(others) + 1);
 }
 
-TEST(SettingsFile, TemporaryNamesAreHiddenAndMarked) {
-    namespace fa = settings::file_access;
-    EXPECT_EQ(fa::temporaryName("Harrwerk.INI", 0xab), ".Harrwerk.INI~0000000000ab.harrwerk-tmp");
-    const std::pair<std::string, bool> names[] = {
-        {".Harrwerk.INI~0123456789ab.harrwerk-tmp", true},
-        {"Harrwerk.INI~0123456789ab.harrwerk-tmp", false},
-        {".Harrwerk.INI~0123456789AB.harrwerk-tmp", false},
-        {".Harrwerk.INI~0123456789a.harrwerk-tmp", false},
-        {".Harrwerk.INI~0123456789abc.harrwerk-tmp", false},
-        {".Harrwerk.INI~0123456789ab.harrwerk-tmp.old", false},
-        {".Harrwerk.INI~0123456789ab", false},
-        {".Andere.INI~0123456789ab.harrwerk-tmp", false},
-        {"Harrwerk.INI.abcdef", false},
-    };
-    for (const auto& [name, temporary] : names) {
-        EXPECT_EQ(fa::isTemporaryName(name, "Harrwerk.INI"), temporary) << name;
+TEST(SettingsFile, AFileThatOnlyLooksLikeALeftTemporaryIsKeptAndTheSaveRefused) {
+    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
+    const std::string oldBytes = "#2006-07-14#\r\n#11:00:00#\r\n";
+    // Named exactly as the temporary file, but what no save writes.
+    const std::string contents[] = {"Einkaufsliste", std::string(5000, '1'), "#2027-12-24#\r\nx"};
+    for (const std::string& content : contents) {
+        TempFolder folder;
+        folder.write("Harrwerk.INI", oldBytes);
+        folder.write(temporary, content);
+        const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), {2027, 1, 1, 0, 0, 0});
+        EXPECT_EQ(saved.status, SaveStatus::Failed) << content.substr(0, 20);
+        EXPECT_TRUE(contains(saved.reason, "„" + temporary + "“")) << saved.reason;
+        EXPECT_TRUE(contains(saved.reason, "nicht von diesem Programm")) << saved.reason;
+        EXPECT_TRUE(contains(saved.reason, "bleibt unverändert")) << saved.reason;
+        EXPECT_EQ(folder.read(temporary), content);
+        EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
     }
+}
+
+TEST(SettingsFile, TheTemporaryNameIsHiddenAndMarked) {
+    EXPECT_EQ(settings::file_access::temporaryName("Harrwerk.INI"), ".Harrwerk.INI.harrwerk-tmp");
 }

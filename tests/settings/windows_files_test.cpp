@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include <windows.h>
@@ -146,6 +147,49 @@ std::size_t otherFiles(const TempFolder& folder) {
     }
     return count;
 }
+
+// Runs a shell command in the folder on the Linux system beneath Wine, for what no Windows call
+// makes there: symbolic links and pipes. Wine gives no handle to wait on for a Linux program,
+// so the command leaves its exit status in a file that appears whole when it is done. Nothing
+// when this is not Wine on Linux, or the command never finished. The command goes inside double
+// quotes, so it holds none itself.
+std::optional<int> onLinux(const TempFolder& folder, const std::string& command) {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) {
+        return std::nullopt;
+    }
+    std::wstring line = L"Z:\\bin\\sh -c \"" + wide(command) +
+                        L"; echo $? >.status.part && mv .status.part .status\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        wide(folder.utf8()).c_str(), &startup, &process)) {
+        return std::nullopt;
+    }
+    for (int wait = 0; wait < 1000; ++wait) {
+        const std::string status = folder.read(".status");
+        if (!status.empty()) {
+            DeleteFileW(extended(folder.file(".status")).c_str());
+            return std::stoi(status);
+        }
+        Sleep(10);
+    }
+    return std::nullopt;
+}
+
+// Takes the Linux links and pipes out of the folder before it goes: Windows' file calls take a
+// link to a folder for the folder, and would clear out the folder it leads to.
+class LinuxFiles {
+public:
+    explicit LinuxFiles(const TempFolder& folder) : m_folder(folder) {}
+    LinuxFiles(const LinuxFiles&) = delete;
+    LinuxFiles& operator=(const LinuxFiles&) = delete;
+    ~LinuxFiles() { onLinux(m_folder, "find . ! -type f ! -type d -delete"); }
+
+private:
+    const TempFolder& m_folder;
+};
 
 void setAttributes(const std::string& path, DWORD attributes) {
     SetFileAttributesW(extended(path).c_str(), attributes);
@@ -358,22 +402,33 @@ TEST(WindowsFiles, ASaveKilledHalfWayLeavesTheOldOrTheNewFileAndTheNextCleansUp)
 
 TEST(WindowsFiles, AnAbandonedTemporaryIsRemovedButNotOneStillBeingWritten) {
     TempFolder folder;
-    const std::string writing = settings::file_access::temporaryName("Harrwerk.INI", 1);
-    const std::string abandoned = settings::file_access::temporaryName("Harrwerk.INI", 2);
-    folder.write(writing, "#2027-12-24#\r\n#18");
-    folder.write(abandoned, "#2027-12-24#\r\n#18");
-    // A save that is still writing keeps its file open without sharing.
-    const HANDLE held = CreateFileW(extended(folder.file(writing)).c_str(), GENERIC_WRITE, 0,
+    const std::string path = folder.file("Harrwerk.INI");
+    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
+    folder.write("Harrwerk.INI", oldBytes);
+
+    // Left by a save that was killed: the next save clears it away.
+    folder.write(temporary, "#2027-12-24#\r\n#18");
+    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
+    EXPECT_FALSE(fs::exists(folder.path() / temporary));
+    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
+
+    // A save that is still writing keeps its file open without sharing: this one waits, then
+    // gives up and keeps both files.
+    folder.write("Harrwerk.INI", oldBytes);
+    folder.write(temporary, "#2027-12-24#\r\n#18");
+    const HANDLE held = CreateFileW(extended(folder.file(temporary)).c_str(), GENERIC_WRITE, 0,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    ASSERT_EQ(settings::saveTarget(folder.file("Harrwerk.INI"), newTarget).status,
-              SaveStatus::Saved);
-    EXPECT_TRUE(fs::exists(folder.path() / writing));
-    EXPECT_FALSE(fs::exists(folder.path() / abandoned));
+    const auto saved = settings::saveTarget(path, newTarget);
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_TRUE(contains(saved.reason, "von einem anderen Programm verwendet")) << saved.reason;
     CloseHandle(held);
-    ASSERT_EQ(settings::saveTarget(folder.file("Harrwerk.INI"), newTarget).status,
-              SaveStatus::Saved);
-    EXPECT_FALSE(fs::exists(folder.path() / writing));
+    EXPECT_EQ(folder.read(temporary), "#2027-12-24#\r\n#18");
+    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
+
+    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
+    EXPECT_FALSE(fs::exists(folder.path() / temporary));
+    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
 }
 
 // Runs inside tests/settings/full_disk.sh, which mounts a full file system and names its folder.
@@ -388,9 +443,123 @@ TEST(WindowsFiles, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
     EXPECT_TRUE(contains(saved.reason, "kein Platz mehr")) << saved.reason;
     EXPECT_TRUE(contains(saved.reason, "bleibt unverändert")) << saved.reason;
     EXPECT_EQ(TempFolder::readFile(path), oldBytes);
-    std::size_t temporaries = 0;
-    for (const auto& entry : fs::directory_iterator(TempFolder::fromUtf8(disk))) {
-        temporaries += entry.path().filename().wstring().find(L"~") != std::wstring::npos;
+    EXPECT_FALSE(fs::exists(
+        TempFolder::fromUtf8(disk + "\\" + settings::file_access::temporaryName("Harrwerk.INI"))));
+}
+
+TEST(WindowsFiles, ALinuxLinkAtTheTemporaryNameIsNeitherFollowedNorRemoved) {
+    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
+    // A file elsewhere that holds only what a save writes, as a left temporary file would.
+    const std::string digits = "#2027-12-24#\r\n#18:00:00#\r\n";
+    const std::pair<const char*, const char*> links[] = {
+        {"a link to a file elsewhere", "../Daten/zahlen"},
+        {"a link to a folder", "../Daten"},
+        {"a link that leads nowhere", "../Daten/fehlt"},
+        {"a link to a device", "/dev/zero"},
+    };
+    for (const auto& [what, leadsTo] : links) {
+        TempFolder temp;
+        fs::create_directory(temp.path() / "Programm");
+        fs::create_directory(temp.path() / "Daten");
+        temp.write("Daten\\zahlen", digits);
+        temp.write("Programm\\Harrwerk.INI", oldBytes);
+        const LinuxFiles cleanUp(temp);
+        const auto made = onLinux(temp, "ln -s " + std::string(leadsTo) + " Programm/" + temporary);
+        if (!made) {
+            GTEST_SKIP() << "needs Wine on Linux to make a Linux link";
+        }
+        ASSERT_EQ(*made, 0) << what;
+
+        const auto saved = settings::saveTarget(temp.file("Programm\\Harrwerk.INI"), newTarget);
+        EXPECT_EQ(saved.status, SaveStatus::Failed) << what;
+        EXPECT_TRUE(contains(saved.reason, "nicht von diesem Programm"))
+            << what << ": " << saved.reason;
+        EXPECT_EQ(temp.read("Daten\\zahlen"), digits) << what;
+        EXPECT_EQ(temp.read("Programm\\Harrwerk.INI"), oldBytes) << what;
+        EXPECT_EQ(onLinux(temp, "test -L Programm/" + temporary), 0) << what;
     }
-    EXPECT_EQ(temporaries, 0u);
+}
+
+TEST(WindowsFiles, ASaveReplacesTheFileALinuxLinkLeadsTo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a link beside it",
+         "ln -s echt.ini Programm/Harrwerk.INI && cp Daten/alt Programm/echt.ini"},
+        {"a link into another folder", "ln -s ../Daten/alt Programm/Harrwerk.INI"},
+        {"a chain of links",
+         "ln -s alt Daten/zwischen && ln -s ../Daten/zwischen Programm/Harrwerk.INI"},
+    };
+    for (const auto& [what, make] : cases) {
+        TempFolder temp;
+        fs::create_directory(temp.path() / "Programm");
+        fs::create_directory(temp.path() / "Daten");
+        temp.write("Daten\\alt", oldBytes);
+        const LinuxFiles cleanUp(temp);
+        const auto made = onLinux(temp, make);
+        if (!made) {
+            GTEST_SKIP() << "needs Wine on Linux to make a Linux link";
+        }
+        ASSERT_EQ(*made, 0) << what;
+        const std::string link = temp.file("Programm\\Harrwerk.INI");
+
+        const auto saved = settings::saveTarget(link, newTarget);
+        ASSERT_EQ(saved.status, SaveStatus::Saved) << what << ": " << saved.reason;
+        EXPECT_EQ(onLinux(temp, "test -L Programm/Harrwerk.INI"), 0) << what;
+        EXPECT_EQ(TempFolder::readFile(link), newBytes) << what;
+        EXPECT_EQ(settings::loadTarget(link).target, (core::Target{2027, 12, 25, 1, 30, 0}))
+            << what;
+        // Nothing was left beside the link or beside the file it leads to.
+        EXPECT_EQ(onLinux(temp, "ls -A Programm Daten | grep -v -x -e Programm: -e Daten: -e '' "
+                                "-e Harrwerk.INI -e echt.ini -e alt -e zwischen"),
+                  1)
+            << what;
+    }
+}
+
+TEST(WindowsFiles, LinuxPipesDevicesAndLinksGiveReasonsInWords) {
+    struct Case {
+        const char* what;
+        const char* make;       // the shell command that makes Harrwerk.INI
+        const char* loadReason; // nullptr: the file loads
+        const char* saveReason;
+        const char* still; // the shell test that holds before and after
+    };
+    const Case cases[] = {
+        {"a pipe", "mkfifo Harrwerk.INI", "keine gewöhnliche Datei", "keine gewöhnliche Datei",
+         "test -p Harrwerk.INI"},
+        {"a link to a device", "ln -s /dev/null Harrwerk.INI", "keine gewöhnliche Datei",
+         "keine gewöhnliche Datei", "test -L Harrwerk.INI"},
+        {"links in a circle", "ln -s b Harrwerk.INI && ln -s Harrwerk.INI b", "im Kreis",
+         "im Kreis", "test -L Harrwerk.INI"},
+        {"a link to a folder", "mkdir Daten && ln -s Daten Harrwerk.INI", "Ordner", "Ordner",
+         "test -L Harrwerk.INI"},
+        {"a link to a read-only file",
+         "printf '#2006-07-14#\\r\\n#11:00:00#\\r\\n' >echt && chmod 444 echt && ln -s echt "
+         "Harrwerk.INI",
+         nullptr, "schreibgeschützt", "test -L Harrwerk.INI"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const LinuxFiles cleanUp(folder);
+        const auto made = onLinux(folder, c.make);
+        if (!made) {
+            GTEST_SKIP() << "needs Wine on Linux to make Linux pipes and links";
+        }
+        ASSERT_EQ(*made, 0) << c.what;
+        const std::string path = folder.file("Harrwerk.INI");
+
+        const auto loaded = settings::loadTarget(path);
+        if (c.loadReason) {
+            EXPECT_EQ(loaded.status, LoadStatus::Unusable) << c.what;
+            EXPECT_TRUE(contains(loaded.reason, c.loadReason)) << c.what << ": " << loaded.reason;
+            EXPECT_FALSE(contains(loaded.reason, "Systemfehler"))
+                << c.what << ": " << loaded.reason;
+        } else {
+            EXPECT_EQ(loaded.status, LoadStatus::Loaded) << c.what << ": " << loaded.reason;
+        }
+        const auto saved = settings::saveTarget(path, newTarget);
+        EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
+        EXPECT_TRUE(contains(saved.reason, c.saveReason)) << c.what << ": " << saved.reason;
+        EXPECT_FALSE(contains(saved.reason, "Systemfehler")) << c.what << ": " << saved.reason;
+        EXPECT_EQ(onLinux(folder, c.still), 0) << c.what;
+    }
 }
