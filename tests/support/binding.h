@@ -2,6 +2,7 @@
 
 #include "platform/toolkit.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,13 @@ enum class Key { Enter, Escape, Tab };
 // is made the active one first, as a user's click would.
 void press(platform::Window& window, Key key);
 
-// Presses a key in the next message box that comes up, once it is up.
-void pressInNextBox(Key key);
+// Presses a key in the next message box that comes up, once it is up and a while has passed,
+// as a user who reads it first would; whileShown runs just before.
+void pressInNextBox(Key key, int afterMilliseconds = 0,
+                    std::function<void()> whileShown = nullptr);
+
+// Runs the event loop for a while, so that timers tick for real.
+void wait(int milliseconds);
 
 struct PixelSize {
     int width{0};

@@ -73,13 +73,20 @@ void press(platform::Window& window, Key key) {
     QTest::keyClick(focused, qtKey(key));
 }
 
-void pressInNextBox(Key key) {
+void pressInNextBox(Key key, int afterMilliseconds, std::function<void()> whileShown) {
     // The box runs an event loop of its own, in which this comes.
-    QTimer::singleShot(0, [key] {
+    QTimer::singleShot(afterMilliseconds, [key, whileShown = std::move(whileShown)] {
+        if (whileShown) {
+            whileShown();
+        }
         if (QWidget* box = QApplication::activeModalWidget()) {
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, qtKey(key));
         }
     });
+}
+
+void wait(int milliseconds) {
+    QTest::qWait(milliseconds);
 }
 
 PixelSize pixelSize(platform::Control& control) {

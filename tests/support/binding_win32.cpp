@@ -12,6 +12,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 namespace binding {
 
 namespace {
@@ -31,6 +33,7 @@ void postKey(HWND target, UINT code) {
 }
 
 UINT nextBoxKey = 0;
+std::function<void()> whileBoxShown;
 
 BOOL CALLBACK pressInBox(HWND window, LPARAM found) {
     wchar_t className[16]{};
@@ -44,6 +47,9 @@ BOOL CALLBACK pressInBox(HWND window, LPARAM found) {
 }
 
 void CALLBACK lookForBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (whileBoxShown) {
+        std::exchange(whileBoxShown, nullptr)();
+    }
     bool found = false;
     EnumThreadWindows(GetCurrentThreadId(), &pressInBox, reinterpret_cast<LPARAM>(&found));
     if (found) {
@@ -94,10 +100,20 @@ void press(platform::Window& window, Key key) {
     settle();
 }
 
-void pressInNextBox(Key key) {
+void pressInNextBox(Key key, int afterMilliseconds, std::function<void()> whileShown) {
     // The box runs a message loop of its own, in which the timer comes.
     nextBoxKey = virtualKey(key);
-    SetTimer(nullptr, 0, 50, &lookForBox);
+    whileBoxShown = std::move(whileShown);
+    SetTimer(nullptr, 0, static_cast<UINT>(afterMilliseconds > 50 ? afterMilliseconds : 50),
+             &lookForBox);
+}
+
+void wait(int milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < static_cast<DWORD>(milliseconds)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        settle();
+    }
 }
 
 PixelSize pixelSize(platform::Control& control) {
