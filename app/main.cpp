@@ -28,9 +28,11 @@ int main(int argc, char* argv[]) {
     platform::qt::QtClock clock;
     platform::qt::QtMessageBox messageBox;
     platform::qt::QtBeeper beeper;
-    const platform::Services services{
-        toolkit, clock, messageBox, beeper,
-        {settings::programDirectory(), settings::directorySeparator}};
+    const platform::Services services{toolkit,
+                                      clock,
+                                      messageBox,
+                                      beeper,
+                                      {settings::programDirectory(), settings::directorySeparator}};
 
     int status = 0;
     {

@@ -12,9 +12,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     platform::win32::Win32Clock clock;
     platform::win32::Win32MessageBox messageBox;
     platform::win32::Win32Beeper beeper;
-    const platform::Services services{
-        toolkit, clock, messageBox, beeper,
-        {settings::programDirectory(), settings::directorySeparator}};
+    const platform::Services services{toolkit,
+                                      clock,
+                                      messageBox,
+                                      beeper,
+                                      {settings::programDirectory(), settings::directorySeparator}};
 
     ui::frmHarrwerk window(services);
     window.Load();

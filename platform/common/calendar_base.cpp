@@ -6,7 +6,8 @@ namespace platform::common {
 
 void CalendarBase::selectClamped(int year, int month, int day) {
     if (const auto date = core::calendarSelection(year, month, day)) {
-        select({static_cast<int>(date->year()), static_cast<int>(static_cast<unsigned>(date->month())),
+        select({static_cast<int>(date->year()),
+                static_cast<int>(static_cast<unsigned>(date->month())),
                 static_cast<int>(static_cast<unsigned>(date->day()))});
     }
 }

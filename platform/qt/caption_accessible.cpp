@@ -11,7 +11,8 @@ namespace platform::qt {
 namespace {
 
 QAccessibleInterface* captionFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(CaptionWidget::staticMetaObject.className()) && object && object->isWidgetType()) {
+    if (className == QLatin1String(CaptionWidget::staticMetaObject.className()) && object &&
+        object->isWidgetType()) {
         return new CaptionAccessible(static_cast<CaptionWidget*>(object));
     }
     return nullptr;

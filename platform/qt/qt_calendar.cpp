@@ -43,9 +43,8 @@ QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign
     place(design.bounds);
     // A year typed into the header, a month chosen from its menu or a page turned with the
     // arrows shows another month.
-    m_pageFollower =
-        QObject::connect(widget, &QCalendarWidget::currentPageChanged, widget,
-                         [this](int year, int month) { pageTurned(year, month); });
+    m_pageFollower = QObject::connect(widget, &QCalendarWidget::currentPageChanged, widget,
+                                      [this](int year, int month) { pageTurned(year, month); });
 }
 
 QtCalendar::~QtCalendar() {

@@ -53,7 +53,8 @@ void QtLabel::repaint(const common::CaptionChange& change) {
 }
 
 void QtLabel::postVisibilitySync() {
-    QMetaObject::invokeMethod(&m_syncReceiver, [this] { syncVisibility(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_syncReceiver, [this] { syncVisibility(); }, Qt::QueuedConnection);
 }
 
 void QtLabel::showWidget(bool shown) {

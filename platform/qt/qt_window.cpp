@@ -110,12 +110,12 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
         m_host->setFont(toQFont(*design.font));
     }
     m_host->setFixedSize(twips.toPixels(design.clientWidth), twips.toPixels(design.clientHeight));
-    m_focusFollower = QObject::connect(
-        qApp, &QApplication::focusChanged, m_host.get(), [this](QWidget*, QWidget* now) {
-            if (now && now->window() == m_host.get()) {
-                showDefaultButton();
-            }
-        });
+    m_focusFollower = QObject::connect(qApp, &QApplication::focusChanged, m_host.get(),
+                                       [this](QWidget*, QWidget* now) {
+                                           if (now && now->window() == m_host.get()) {
+                                               showDefaultButton();
+                                           }
+                                       });
 }
 
 QtWindow::~QtWindow() {

@@ -15,18 +15,7 @@ constexpr UINT syncVisibilityMessage = WM_APP + 1;
 constexpr UINT_PTR subclassId = 1;
 
 DWORD staticStyle(const LabelDesign& design) {
-    DWORD style = SS_NOPREFIX;
-    switch (design.alignment) {
-    case Alignment::Left:
-        style |= SS_LEFT;
-        break;
-    case Alignment::Centre:
-        style |= SS_CENTER;
-        break;
-    case Alignment::Right:
-        style |= SS_RIGHT;
-        break;
-    }
+    DWORD style = SS_NOPREFIX | alignmentStyle(design.alignment);
     if (design.border) {
         style |= WS_BORDER;
     }

@@ -11,22 +11,6 @@ namespace {
 
 constexpr UINT_PTR subclassId = 1;
 
-DWORD editStyle(const TextBoxDesign& design) {
-    DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
-    switch (design.alignment) {
-    case Alignment::Left:
-        style |= ES_LEFT;
-        break;
-    case Alignment::Centre:
-        style |= ES_CENTER;
-        break;
-    case Alignment::Right:
-        style |= ES_RIGHT;
-        break;
-    }
-    return style;
-}
-
 bool isHighSurrogate(std::uint32_t code) {
     return code >= 0xD800 && code <= 0xDBFF;
 }
@@ -64,8 +48,9 @@ std::wstring clipboardText(HWND owner) {
 
 Win32TextBox::Win32TextBox(Win32Window& window, const TextBoxDesign& design)
     : Win32Control<common::ControlBase<TextBox>>(
-          window,
-          window.createChild(WC_EDITW, L"", editStyle(design), WS_EX_CLIENTEDGE, design.bounds)),
+          window, window.createChild(WC_EDITW, L"",
+                                     WS_TABSTOP | ES_AUTOHSCROLL | alignmentStyle(design.alignment),
+                                     WS_EX_CLIENTEDGE, design.bounds)),
       m_fontDesign(design.font) {
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
     if (design.maxLength > 0) {

@@ -36,8 +36,7 @@ void press(platform::Window& window, Key key);
 
 // Presses a key in the next message box that comes up, once it is up and a while has passed,
 // as a user who reads it first would; whileShown runs just before.
-void pressInNextBox(Key key, int afterMilliseconds = 0,
-                    std::function<void()> whileShown = nullptr);
+void pressInNextBox(Key key, int afterMilliseconds = 0, std::function<void()> whileShown = nullptr);
 
 // Runs the event loop for a while, so that timers tick for real.
 void wait(int milliseconds);
