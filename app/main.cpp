@@ -1,7 +1,9 @@
+#include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_clock.h"
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_translations.h"
+#include "settings/program_folder.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -26,7 +28,11 @@ int main(int argc, char* argv[]) {
     platform::qt::QtClock clock;
     platform::qt::QtMessageBox messageBox;
     platform::qt::QtBeeper beeper;
-    const platform::Services services{toolkit, clock, messageBox, beeper};
+    const platform::Services services{toolkit,
+                                      clock,
+                                      messageBox,
+                                      beeper,
+                                      {settings::programDirectory(), settings::directorySeparator}};
 
     int status = 0;
     {

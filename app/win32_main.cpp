@@ -2,6 +2,7 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/win32_toolkit.h"
+#include "settings/program_folder.h"
 #include "ui/main_window.h"
 
 #include <windows.h>
@@ -11,7 +12,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     platform::win32::Win32Clock clock;
     platform::win32::Win32MessageBox messageBox;
     platform::win32::Win32Beeper beeper;
-    const platform::Services services{toolkit, clock, messageBox, beeper};
+    const platform::Services services{toolkit,
+                                      clock,
+                                      messageBox,
+                                      beeper,
+                                      {settings::programDirectory(), settings::directorySeparator}};
 
     ui::frmHarrwerk window(services);
     window.Load();

@@ -1,8 +1,10 @@
 // Drives the real main window through 24 simulated hours of 100 ms ticks on Qt's offscreen
 // platform and reports how much resident memory grew meanwhile.
-#include "quiet_services.h"
+#include "fakes.h"
+#include "process_memory.h"
 
 #include "platform/qt/qt_toolkit.h"
+#include "settings/program_folder.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -11,18 +13,19 @@
 #include <cstdio>
 
 using bench::residentKilobytes;
-using bench::SilentBeeper;
-using bench::SilentMessageBox;
-using bench::SimulatedClock;
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     platform::qt::QtToolkit toolkit;
-    SimulatedClock clock;
-    SilentMessageBox messageBox;
-    SilentBeeper beeper;
-    const platform::Services services{toolkit, clock, messageBox, beeper};
+    FakeClock clock;
+    FakeMessageBox messageBox; // answers No
+    FakeBeeper beeper;
+    const platform::Services services{toolkit,
+                                      clock,
+                                      messageBox,
+                                      beeper,
+                                      {settings::programDirectory(), settings::directorySeparator}};
 
     const core::DateTime begin = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
     clock.current = begin;

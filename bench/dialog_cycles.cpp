@@ -1,9 +1,11 @@
 // Opens and cancels the settings dialog again and again on Qt's offscreen platform, as a user
 // who keeps the program for months would, and reports how resident memory grows:
 //   dialog_cycles [CYCLES]   (1000 by default, after 50 that settle caches)
-#include "quiet_services.h"
+#include "fakes.h"
+#include "process_memory.h"
 
 #include "platform/qt/qt_toolkit.h"
+#include "settings/program_folder.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
 
@@ -13,9 +15,6 @@
 #include <cstdlib>
 
 using bench::residentKilobytes;
-using bench::SilentBeeper;
-using bench::SilentMessageBox;
-using bench::SimulatedClock;
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -23,11 +22,15 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
     platform::qt::QtToolkit toolkit;
-    SimulatedClock clock;
+    FakeClock clock;
     clock.current = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
-    SilentMessageBox messageBox;
-    SilentBeeper beeper;
-    const platform::Services services{toolkit, clock, messageBox, beeper};
+    FakeMessageBox messageBox; // answers No
+    FakeBeeper beeper;
+    const platform::Services services{toolkit,
+                                      clock,
+                                      messageBox,
+                                      beeper,
+                                      {settings::programDirectory(), settings::directorySeparator}};
 
     ui::frmHarrwerk window(services);
     window.Load();

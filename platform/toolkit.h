@@ -44,7 +44,6 @@ public:
     virtual int top() const = 0;
     virtual void setTop(int twips) = 0;
     virtual int width() const = 0;
-    virtual void setWidth(int twips) = 0;
     virtual int height() const = 0;
 };
 
@@ -59,19 +58,30 @@ struct LabelDesign {
     Font font;
 };
 
+// A label shows its caption line by line. What it promises, whichever toolkit draws it:
+// - Setting the caption it already has changes nothing and repaints nothing. Otherwise only
+//   the lines whose text changed are repainted; a change in the number of lines, or in the
+//   label's size, repaints it whole.
+// - isVisible() is the visibility set last. The label on the screen follows the last setting
+//   once control is back in the event loop, so hiding it while its caption changes and showing
+//   it again in the same handler shows no half-built text and costs no repaint of its own.
+// - While auto-size is on, the label fits its size to the caption at once, keeping its left
+//   and top edge, so that a handler can read the new size; turned off, it keeps its current
+//   size and clips.
+// - Assistive tools read the caption as the label's text, and hear of each change.
 class Label : public Control {
 public:
     virtual std::string caption() const = 0;
     virtual void setCaption(const std::string& caption) = 0;
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
-    // While on, the label fits its size to the caption, keeping its left and top edge; when
-    // turned off it keeps its current size and clips.
     virtual void setAutoSize(bool autoSize) = 0;
     // Names the control for assistive tools (a screen reader reads the label with it).
     virtual void setLabelFor(Control& control) = 0;
 };
 
+// Enter presses the focused button, or the default button when the focus is elsewhere; that
+// button is also the one drawn as the default. Esc presses the cancel button.
 enum class ButtonRole { Normal, Default, Cancel, DefaultAndCancel };
 
 struct ButtonDesign {
@@ -102,7 +112,8 @@ public:
     virtual void setText(const std::string& text) = 0;
     // Receives the code of every typed character and returns the code to pass on; 0
     // discards the key. Keys that edit or move (Delete, the cursor keys, Home, End), Tab,
-    // Enter and Esc do not pass through it; pasted text does, character by character.
+    // Enter and Esc do not pass through it; pasted text does, character by character. The
+    // context menu offers Paste whenever the clipboard holds text.
     virtual void setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) = 0;
     virtual void setFocus() = 0;
     virtual bool hasFocus() const = 0;
@@ -113,7 +124,8 @@ struct CalendarDesign {
 };
 
 // A month calendar. Setting one part selects that date; a day beyond the end of the month
-// is shortened to its last day.
+// is shortened to its last day. Turning the page to another month moves the selection to
+// the same day of that month.
 class Calendar : public Control {
 public:
     virtual std::int16_t year() const = 0;
@@ -164,6 +176,8 @@ public:
     // The outer width includes the frame the window system draws around the client area.
     virtual int outerWidth() const = 0;
     virtual void setOuterWidth(int twips) = 0;
+    // The resolution of the screen the window is on.
+    virtual double twipsPerPixelX() const = 0;
 };
 
 // A timer is created stopped, so that nothing ticks before its owner is ready for it.
@@ -182,12 +196,7 @@ public:
                                                std::function<void()> onTick) = 0;
     // Runs the task once control is back in the event loop, after the current handler.
     virtual void defer(std::function<void()> task) = 0;
-    virtual double twipsPerPixelX() const = 0;
     virtual core::RegionalSettings regionalSettings() const = 0;
-    // The folder that holds the program's executable file, as the exact bytes the system names
-    // it by (UTF-8 on Windows). Nothing when the system cannot tell.
-    virtual std::optional<std::string> programDirectory() const = 0;
-    virtual char directorySeparator() const = 0;
     // Ends the program with this exit status once the current handler returns.
     virtual void quit(int status) = 0;
 };
@@ -204,7 +213,7 @@ enum class Answer { Yes, No };
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
-    // Modal, with a question icon and the buttons Yes and No.
+    // Modal, with a question icon and the buttons Yes and No; Esc answers No.
     virtual Answer ask(const std::string& text, const std::string& title) = 0;
     // Modal, with a warning icon and an OK button.
     virtual void warn(const std::string& text, const std::string& title) = 0;
@@ -216,12 +225,21 @@ public:
     virtual void beep() = 0;
 };
 
+// Where the program is, a fact of the file system.
+struct ProgramLocation {
+    // The folder that holds the program's executable file, as the exact bytes the system names
+    // it by (UTF-8 on Windows). Nothing when the system cannot tell.
+    std::optional<std::string> directory;
+    char separator{'/'};
+};
+
 // What the windows are given: the toolkit and the services that tests replace.
 struct Services {
     Toolkit& toolkit;
     Clock& clock;
     MessageBox& messageBox;
     Beeper& beeper;
+    ProgramLocation location;
 };
 
 } // namespace platform

@@ -67,14 +67,13 @@ frmHarrwerk::frmHarrwerk(const platform::Services& services)
 frmHarrwerk::~frmHarrwerk() = default;
 
 void frmHarrwerk::Load() {
-    Datei = settings::settingsPath(m_services.toolkit.programDirectory(),
-                                   m_services.toolkit.directorySeparator());
+    Datei = settings::settingsPath(m_services.location.directory, m_services.location.separator);
     const settings::LoadResult loaded = settings::loadTarget(Datei);
     setTarget(loaded.target);
     if (loaded.status == settings::LoadStatus::Unusable) {
         m_services.messageBox.warn(loaded.reason, "Frohes Erwarten!");
     }
-    Abstand = roundHalfEven(static_cast<float>(m_services.toolkit.twipsPerPixelX()) * 3);
+    Abstand = roundHalfEven(static_cast<float>(m_window->twipsPerPixelX()) * 3);
     AltZeit = m_services.clock.now();
     Anzeige(AltZeit);
     // The timer starts only now: a message box above runs an event loop of its own, and a

@@ -146,12 +146,7 @@ void frmEinstellen::cmdOk_Click() {
         return;
     }
 
-    m_main.ZielJahr = chosen.year;
-    m_main.ZielMonat = chosen.month;
-    m_main.ZielTag = chosen.day;
-    m_main.ZielStunde = chosen.hour;
-    m_main.ZielMinute = chosen.minute;
-    m_main.ZielSekunde = chosen.second;
+    m_main.setTarget(chosen);
 
     const settings::SaveResult saved = settings::saveTarget(m_main.Datei, chosen);
     if (saved.status == settings::SaveStatus::Failed) {

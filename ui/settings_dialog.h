@@ -22,7 +22,6 @@ public:
 
     void Load();
     void Show();
-    bool isLoaded() const { return m_loaded; }
 
     // Event handlers. KeyPress returns the character code to pass on, 0 to discard it.
     std::uint32_t txtTime_KeyPress(int index, std::uint32_t keyAscii);

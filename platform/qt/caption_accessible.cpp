@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
+namespace platform::qt {
+
 namespace {
 
 QAccessibleInterface* captionFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("CaptionWidget") && object && object->isWidgetType()) {
+    if (className == QLatin1String(CaptionWidget::staticMetaObject.className()) && object &&
+        object->isWidgetType()) {
         return new CaptionAccessible(static_cast<CaptionWidget*>(object));
     }
     return nullptr;
@@ -157,3 +160,5 @@ QString CaptionAccessible::attributes(int offset, int* startOffset, int* endOffs
     (void)offset;
     return {};
 }
+
+} // namespace platform::qt

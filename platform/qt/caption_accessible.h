@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+namespace platform::qt {
+
 class CaptionWidget;
 
 // Lets assistive tools read a CaptionWidget as they read a QLabel: static text named by its
@@ -44,3 +46,5 @@ private:
 
 // Makes Qt ask for a CaptionAccessible for every CaptionWidget; once is enough.
 void installCaptionAccessibility();
+
+} // namespace platform::qt

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace platform::qt {
+
 namespace {
 
 constexpr QChar leftToRightMark(0x200E);
@@ -83,37 +85,34 @@ void CaptionWidget::setEventSink(EventSink sink) {
     eventSink = sink;
 }
 
-void CaptionWidget::setText(const QString& text) {
-    const QString before = listening() ? this->text() : QString();
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() != m_lines.size()) {
-        m_lines = std::move(lines);
+void CaptionWidget::setLines(const QStringList& lines, common::CaptionChange& change) {
+    const QString before = listening() ? text() : QString();
+    if (change.whole) {
+        m_lines = lines;
         m_layouts.clear();
         m_layouts.resize(static_cast<std::size_t>(m_lines.size()));
-        updateGeometry();
-        update();
     } else {
-        bool changed = false;
-        for (qsizetype index = 0; index < lines.size(); ++index) {
-            if (lines[index] != m_lines[index]) {
-                const int heightBefore = line(index).height;
-                m_lines[index] = std::move(lines[index]);
-                m_layouts[static_cast<std::size_t>(index)].reset();
-                if (line(index).height == heightBefore) {
-                    update(lineRect(index));
-                } else {
-                    update(); // the lines below move
-                }
-                changed = true;
-            }
+        for (const std::size_t index : change.lines) {
+            const auto at = static_cast<qsizetype>(index);
+            const int heightBefore = line(at).height;
+            m_lines[at] = lines[at];
+            m_layouts[index].reset();
+            change.whole = change.whole || line(at).height != heightBefore;
         }
-        if (!changed) {
-            return;
-        }
-        updateGeometry();
     }
+    updateGeometry();
     if (listening()) {
-        announceChange(before, this->text());
+        announceChange(before, text());
+    }
+}
+
+void CaptionWidget::repaintLines(const common::CaptionChange& change) {
+    if (change.whole) {
+        update();
+        return;
+    }
+    for (const std::size_t index : change.lines) {
+        update(lineRect(static_cast<qsizetype>(index)));
     }
 }
 
@@ -282,3 +281,5 @@ void CaptionWidget::changeEvent(QEvent* event) {
     }
     QLabel::changeEvent(event);
 }
+
+} // namespace platform::qt

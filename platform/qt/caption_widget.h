@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/common/label_base.h"
+
 #include <QLabel>
 #include <QList>
 #include <QStringList>
@@ -18,6 +20,8 @@
 // come from, and every line is a left-to-right paragraph.
 class QAccessibleEvent;
 
+namespace platform::qt {
+
 class CaptionWidget final : public QLabel {
     Q_OBJECT
 
@@ -25,7 +29,11 @@ public:
     explicit CaptionWidget(QWidget* parent);
     ~CaptionWidget() override;
 
-    void setText(const QString& text); // LF breaks lines
+    // Takes the caption's lines, of which change names those that differ from the lines it
+    // had. A line that is laid out taller or shorter than before moves the lines below it:
+    // the change then grows to the whole widget.
+    void setLines(const QStringList& lines, common::CaptionChange& change);
+    void repaintLines(const common::CaptionChange& change);
     QString text() const { return m_lines.join(QLatin1Char('\n')); }
     void setTextAlignment(Qt::Alignment alignment);
     QSize sizeHint() const override;
@@ -67,3 +75,5 @@ private:
     mutable std::vector<std::unique_ptr<Line>> m_layouts;
     Qt::Alignment m_alignment{Qt::AlignLeft};
 };
+
+} // namespace platform::qt

@@ -4,9 +4,9 @@
 
 #include <QIcon>
 
-class CalendarPool;
-
 namespace platform::qt {
+
+class CalendarPool;
 
 // The Qt Widgets binding. A QApplication must exist for as long as this does.
 class QtToolkit final : public Toolkit {
@@ -17,16 +17,15 @@ public:
     std::unique_ptr<Timer> createTimer(int intervalMilliseconds,
                                        std::function<void()> onTick) override;
     void defer(std::function<void()> task) override;
-    double twipsPerPixelX() const override;
     core::RegionalSettings regionalSettings() const override;
-    std::optional<std::string> programDirectory() const override;
-    char directorySeparator() const override;
     void quit(int status) override;
 
-    // Tests measure layouts at a fixed screen resolution.
+    // Tests lay windows out at a fixed resolution, whatever the screen's.
     void setTwipsPerPixelX(double twipsPerPixel) { m_twipsPerPixelOverride = twipsPerPixel; }
 
 private:
+    double twipsPerPixelX() const;
+
     QIcon m_icon;
     std::shared_ptr<CalendarPool> m_calendars;
     double m_twipsPerPixelOverride{0};

@@ -6,21 +6,8 @@
 #include <QFont>
 #include <QString>
 
-#include <cmath>
-
 // Conversions shared by the Qt binding's controls.
 namespace platform::qt {
-
-class Twips {
-public:
-    explicit Twips(double perPixel) : m_perPixel(perPixel) {}
-    double perPixel() const { return m_perPixel; }
-    int toPixels(int twips) const { return static_cast<int>(std::lround(twips / m_perPixel)); }
-    int fromPixels(int pixels) const { return static_cast<int>(std::lround(pixels * m_perPixel)); }
-
-private:
-    double m_perPixel;
-};
 
 inline QString toQString(const std::string& text) {
     return QString::fromStdString(text);

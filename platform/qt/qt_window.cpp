@@ -1,7 +1,13 @@
 #include "platform/qt/qt_window.h"
 
-#include "platform/qt/qt_controls.h"
+#include "platform/common/button_base.h"
+#include "platform/qt/qt_button.h"
+#include "platform/qt/qt_calendar.h"
+#include "platform/qt/qt_label.h"
+#include "platform/qt/qt_text_box.h"
+#include "platform/qt/qt_units.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
@@ -30,14 +36,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        if (m_owner && !m_owner->queryClose()) {
+        if (m_owner && !m_owner->closeFromSystem()) {
             event->ignore();
             return;
         }
         event->accept();
-        if (m_owner) {
-            m_owner->closed();
-        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -87,7 +90,7 @@ private:
 
 QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
                    std::shared_ptr<CalendarPool> calendars)
-    : m_twips(twips), m_host(std::make_unique<HostWidget>(this)),
+    : WindowBase(twips), m_host(std::make_unique<HostWidget>(this)),
       m_calendars(std::move(calendars)) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
@@ -106,22 +109,29 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
     if (design.font) {
         m_host->setFont(toQFont(*design.font));
     }
-    m_host->setFixedSize(m_twips.toPixels(design.clientWidth),
-                         m_twips.toPixels(design.clientHeight));
+    m_host->setFixedSize(twips.toPixels(design.clientWidth), twips.toPixels(design.clientHeight));
+    m_focusFollower = QObject::connect(qApp, &QApplication::focusChanged, m_host.get(),
+                                       [this](QWidget*, QWidget* now) {
+                                           if (now && now->window() == m_host.get()) {
+                                               showDefaultButton();
+                                           }
+                                       });
 }
 
 QtWindow::~QtWindow() {
+    QObject::disconnect(m_focusFollower);
     m_host->detach();
     m_host->hide();
-    m_buttons.clear();
     m_controls.clear();
     // The window may be unloaded from one of its own button handlers; the widgets go once
     // that handler has returned.
     m_host.release()->deleteLater();
 }
 
-template <typename ControlType, typename Design> ControlType& QtWindow::add(const Design& design) {
-    auto control = std::make_unique<ControlType>(m_host.get(), m_twips, design);
+template <typename ControlType, typename... Arguments>
+ControlType& QtWindow::add(Arguments&&... arguments) {
+    auto control =
+        std::make_unique<ControlType>(m_host.get(), twips(), std::forward<Arguments>(arguments)...);
     ControlType& result = *control;
     m_controls.push_back(std::move(control));
     return result;
@@ -133,17 +143,16 @@ Label& QtWindow::addLabel(const LabelDesign& design) {
 
 Button& QtWindow::addButton(const ButtonDesign& design) {
     QtButton& button = add<QtButton>(design);
-    m_buttons.push_back(&button);
+    keepButton(button);
     return button;
 }
 
 TextBox& QtWindow::addTextBox(const TextBoxDesign& design) {
     return add<QtTextBox>(design);
 }
+
 Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
-    auto control = std::make_unique<QtCalendar>(m_host.get(), m_twips, design, m_calendars);
-    QtCalendar& calendar = *control;
-    m_controls.push_back(std::move(control));
+    QtCalendar& calendar = add<QtCalendar>(design, m_calendars);
     m_host->keepEnterFrom(calendar.widget());
     return calendar;
 }
@@ -171,61 +180,19 @@ bool QtWindow::isVisible() const {
     return m_host->isVisible();
 }
 
-bool QtWindow::unload() {
-    if (!m_host->isVisible()) {
-        // A hidden widget does not receive a close event; ask and unload all the same.
-        if (!queryClose()) {
-            return false;
-        }
-        closed();
-        return true;
-    }
-    return m_host->close();
-}
-
-void QtWindow::setOnQueryUnload(std::function<CloseAnswer()> handler) {
-    m_onQueryUnload = std::move(handler);
-}
-void QtWindow::setOnUnload(std::function<void()> handler) {
-    m_onUnload = std::move(handler);
-}
-
-bool QtWindow::queryClose() {
-    return !m_onQueryUnload || m_onQueryUnload() == CloseAnswer::Close;
-}
-
-void QtWindow::closed() {
-    if (m_onUnload) {
-        // The handler may destroy this window.
-        auto handler = m_onUnload;
-        handler();
-    }
+void QtWindow::dismiss() {
+    m_host->hide();
 }
 
 void QtWindow::pressEnter() {
-    QWidget* const focused = m_host->focusWidget();
-    for (QtButton* button : m_buttons) {
-        if (button->widget() == focused) {
-            button->click();
-            return;
-        }
-    }
-    for (QtButton* button : m_buttons) {
-        if (button->role() == ButtonRole::Default ||
-            button->role() == ButtonRole::DefaultAndCancel) {
-            button->click();
-            return;
-        }
+    if (common::ButtonBase* button = buttonForEnter()) {
+        button->click();
     }
 }
 
 void QtWindow::pressEscape() {
-    for (QtButton* button : m_buttons) {
-        if (button->role() == ButtonRole::Cancel ||
-            button->role() == ButtonRole::DefaultAndCancel) {
-            button->click();
-            return;
-        }
+    if (common::ButtonBase* button = buttonForEscape()) {
+        button->click();
     }
 }
 
@@ -233,13 +200,13 @@ std::string QtWindow::caption() const {
     return m_host->windowTitle().toStdString();
 }
 
-int QtWindow::outerWidth() const {
-    return m_twips.fromPixels(m_host->frameGeometry().width());
+int QtWindow::outerPixelWidth() const {
+    return m_host->frameGeometry().width();
 }
 
-void QtWindow::setOuterWidth(int twips) {
+void QtWindow::setOuterPixelWidth(int pixels) {
     const int frame = m_host->frameGeometry().width() - m_host->width();
-    const int client = m_twips.toPixels(twips) - frame;
+    const int client = pixels - frame;
     m_host->setFixedWidth(client > 0 ? client : 1);
 }
 

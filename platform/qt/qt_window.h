@@ -1,24 +1,25 @@
 #pragma once
 
-#include "platform/qt/qt_units.h"
-#include "platform/toolkit.h"
+#include "platform/common/window_base.h"
 
+#include <QMetaObject>
 #include <QPoint>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-class CalendarPool;
 class QIcon;
 class QWidget;
 
 namespace platform::qt {
 
+class CalendarPool;
 class HostWidget;
-class QtButton;
 
-class QtWindow final : public Window {
+using common::Twips;
+
+class QtWindow final : public common::WindowBase {
 public:
     // Calendars come from the pool, when there is one.
     QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
@@ -33,33 +34,26 @@ public:
     void show() override;
     void hide() override;
     bool isVisible() const override;
-    bool unload() override;
-    void setOnQueryUnload(std::function<CloseAnswer()> handler) override;
-    void setOnUnload(std::function<void()> handler) override;
-
     std::string caption() const override;
-    int outerWidth() const override;
-    void setOuterWidth(int twips) override;
 
     QWidget* widget() const;
 
-    // Called by the host widget.
-    bool queryClose();
-    void closed();
+private:
+    friend class HostWidget;
+
+    template <typename Control, typename... Arguments> Control& add(Arguments&&... arguments);
+    void dismiss() override;
+    int outerPixelWidth() const override;
+    void setOuterPixelWidth(int pixels) override;
     void pressEnter();
     void pressEscape();
 
-private:
-    template <typename Control, typename Design> Control& add(const Design& design);
-
-    Twips m_twips;
     std::unique_ptr<HostWidget> m_host;
     std::vector<std::unique_ptr<Control>> m_controls;
-    std::vector<QtButton*> m_buttons;
-    std::function<CloseAnswer()> m_onQueryUnload;
-    std::function<void()> m_onUnload;
+    std::shared_ptr<CalendarPool> m_calendars;
+    // Where the window was when it was last hidden.
     std::optional<QPoint> m_hiddenAt;
-    std::shared_ptr<CalendarPool> m_calendars; // where the window was when it was last hidden
+    QMetaObject::Connection m_focusFollower;
 };
 
 } // namespace platform::qt

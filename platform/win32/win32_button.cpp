@@ -6,24 +6,15 @@
 
 namespace platform::win32 {
 
-namespace {
-
-bool isDefault(ButtonRole role) {
-    return role == ButtonRole::Default || role == ButtonRole::DefaultAndCancel;
-}
-
-} // namespace
-
 Win32Button::Win32Button(Win32Window& window, const ButtonDesign& design)
-    : Win32Control<Button>(window, window.createChild(WC_BUTTONW, toWide(design.caption),
-                                                      // BS_NOTIFY reports the focus, so the window
-                                                      // can tell which button Enter presses.
-                                                      WS_TABSTOP | BS_NOTIFY |
-                                                          (isDefault(design.role) ? BS_DEFPUSHBUTTON
-                                                                                  : BS_PUSHBUTTON),
-                                                      0, design.bounds)),
-      m_role(design.role), m_fontDesign(design.font) {
+    // BS_NOTIFY reports the focus, so the window can tell which button Enter presses.
+    : Win32Control<common::ButtonBase>(window,
+                                       window.createChild(WC_BUTTONW, toWide(design.caption),
+                                                          WS_TABSTOP | BS_NOTIFY, 0, design.bounds),
+                                       design.role),
+      m_fontDesign(design.font) {
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
+    showAsDefault(isDefault());
 }
 
 void Win32Button::click() {
@@ -38,6 +29,10 @@ bool Win32Button::hasFocus() const {
     return GetFocus() == handle();
 }
 
+bool Win32Button::hasWindowFocus() const {
+    return window().focusedControl() == handle();
+}
+
 void Win32Button::rescale(double factor) {
     ChildControl::rescale(factor);
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().font(m_fontDesign)), TRUE);
@@ -48,14 +43,6 @@ void Win32Button::showAsDefault(bool isDefault) {
     const bool shown = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     if (shown != isDefault) {
         SendMessageW(handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-    }
-}
-
-void Win32Button::pressed() {
-    if (m_onClick) {
-        // The handler may unload the window and with it this button.
-        auto handler = m_onClick;
-        handler();
     }
 }
 

@@ -5,17 +5,15 @@
 
 #include <commctrl.h>
 
-#include <chrono>
-
 namespace platform::win32 {
 
 Win32Calendar::Win32Calendar(Win32Window& window, const CalendarDesign& design)
-    : Win32Control<Calendar>(window,
-                             window.createChild(MONTHCAL_CLASSW, L"",
-                                                // The day is chosen on the grid;
-                                                // a "today" line would only repeat
-                                                // the clock in the system's words.
-                                                WS_TABSTOP | MCS_NOTODAY, 0, design.bounds)) {
+    : Win32Control<common::CalendarBase>(
+          window, window.createChild(MONTHCAL_CLASSW, L"",
+                                     // The day is chosen on the grid;
+                                     // a "today" line would only repeat
+                                     // the clock in the system's words.
+                                     WS_TABSTOP | MCS_NOTODAY, 0, design.bounds)) {
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.windowFont()), FALSE);
     SYSTEMTIME range[2]{};
     range[0].wYear = firstYear;
@@ -27,52 +25,25 @@ Win32Calendar::Win32Calendar(Win32Window& window, const CalendarDesign& design)
     SendMessageW(handle(), MCM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
 }
 
-SYSTEMTIME Win32Calendar::selected() const {
+common::CalendarDate Win32Calendar::selected() const {
     SYSTEMTIME date{};
     SendMessageW(handle(), MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&date));
-    return date;
+    return {date.wYear, date.wMonth, date.wDay};
 }
 
-std::int16_t Win32Calendar::year() const {
-    return static_cast<std::int16_t>(selected().wYear);
-}
-std::int16_t Win32Calendar::month() const {
-    return static_cast<std::int16_t>(selected().wMonth);
-}
-std::int16_t Win32Calendar::day() const {
-    return static_cast<std::int16_t>(selected().wDay);
-}
-
-void Win32Calendar::select(int year, int month, int day) {
-    if (month < 1 || month > 12 || year < core::DateTime::firstYear ||
-        year > core::DateTime::lastYear || day < 1) {
+void Win32Calendar::select(const common::CalendarDate& date) {
+    // An early year shows as the first the control knows, the day shortened should that year
+    // have no 29th of February.
+    const auto shown = core::calendarSelection(date.year < firstYear ? firstYear : date.year,
+                                               date.month, date.day);
+    if (!shown) {
         return;
     }
-    if (year < firstYear) {
-        year = firstYear;
-    }
-    using namespace std::chrono;
-    const auto last = year_month_day_last(
-        std::chrono::year(year), month_day_last(std::chrono::month(static_cast<unsigned>(month))));
-    const auto lastDay = static_cast<int>(static_cast<unsigned>(last.day()));
-    SYSTEMTIME date{};
-    date.wYear = static_cast<WORD>(year);
-    date.wMonth = static_cast<WORD>(month);
-    date.wDay = static_cast<WORD>(day < lastDay ? day : lastDay);
-    SendMessageW(handle(), MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&date));
-}
-
-void Win32Calendar::setYear(std::int16_t year) {
-    const SYSTEMTIME date = selected();
-    select(year, date.wMonth, date.wDay);
-}
-void Win32Calendar::setMonth(std::int16_t month) {
-    const SYSTEMTIME date = selected();
-    select(date.wYear, month, date.wDay);
-}
-void Win32Calendar::setDay(std::int16_t day) {
-    const SYSTEMTIME date = selected();
-    select(date.wYear, date.wMonth, day);
+    SYSTEMTIME selection{};
+    selection.wYear = static_cast<WORD>(static_cast<int>(shown->year()));
+    selection.wMonth = static_cast<WORD>(static_cast<unsigned>(shown->month()));
+    selection.wDay = static_cast<WORD>(static_cast<unsigned>(shown->day()));
+    SendMessageW(handle(), MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&selection));
 }
 
 void Win32Calendar::takeName(const std::wstring& name) {

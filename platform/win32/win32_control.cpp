@@ -1,5 +1,8 @@
 #include "platform/win32/win32_control.h"
 
+#include "platform/common/button_base.h"
+#include "platform/common/calendar_base.h"
+#include "platform/common/label_base.h"
 #include "platform/win32/win32_window.h"
 
 #include <cmath>
@@ -11,8 +14,6 @@ namespace {
 int scaled(int pixels, double factor) {
     return static_cast<int>(std::lround(pixels * factor));
 }
-
-constexpr UINT keepPlace = SWP_NOZORDER | SWP_NOACTIVATE;
 
 } // namespace
 
@@ -27,51 +28,16 @@ void ChildControl::rescale(double factor) {
     const RECT rect = rectInParent();
     SetWindowPos(m_handle, nullptr, scaled(rect.left, factor), scaled(rect.top, factor),
                  scaled(rect.right - rect.left, factor), scaled(rect.bottom - rect.top, factor),
-                 keepPlace);
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-template <typename Base> int Win32Control<Base>::left() const {
-    return window().scale().fromPixels(rectInParent().left);
+template <typename Base> const common::Twips& Win32Control<Base>::twips() const {
+    return window().twips();
 }
 
-template <typename Base> void Win32Control<Base>::setLeft(int twips) {
-    const RECT rect = rectInParent();
-    SetWindowPos(handle(), nullptr, window().scale().toPixels(twips), rect.top, 0, 0,
-                 keepPlace | SWP_NOSIZE);
-}
-
-template <typename Base> int Win32Control<Base>::top() const {
-    return window().scale().fromPixels(rectInParent().top);
-}
-
-template <typename Base> void Win32Control<Base>::setTop(int twips) {
-    const RECT rect = rectInParent();
-    SetWindowPos(handle(), nullptr, rect.left, window().scale().toPixels(twips), 0, 0,
-                 keepPlace | SWP_NOSIZE);
-}
-
-template <typename Base> int Win32Control<Base>::width() const {
-    const RECT rect = rectInParent();
-    return window().scale().fromPixels(rect.right - rect.left);
-}
-
-template <typename Base> void Win32Control<Base>::setWidth(int twips) {
-    const RECT rect = rectInParent();
-    resizePixels(window().scale().toPixels(twips), rect.bottom - rect.top);
-}
-
-template <typename Base> int Win32Control<Base>::height() const {
-    const RECT rect = rectInParent();
-    return window().scale().fromPixels(rect.bottom - rect.top);
-}
-
-template <typename Base> void Win32Control<Base>::resizePixels(int width, int height) {
-    SetWindowPos(handle(), nullptr, 0, 0, width, height, keepPlace | SWP_NOMOVE);
-}
-
-template class Win32Control<Label>;
-template class Win32Control<Button>;
-template class Win32Control<TextBox>;
-template class Win32Control<Calendar>;
+template class Win32Control<common::LabelBase>;
+template class Win32Control<common::ButtonBase>;
+template class Win32Control<common::CalendarBase>;
+template class Win32Control<common::ControlBase<TextBox>>;
 
 } // namespace platform::win32

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/common/control_base.h"
 #include "platform/toolkit.h"
 
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 namespace platform::win32 {
 
@@ -39,21 +41,23 @@ private:
     HWND m_handle;
 };
 
-// Position and size of any control, in twips at the window's resolution.
+// A control over its child window, at its window's resolution. Base is the common part of
+// the control's kind (a label's, a button's) or the interface itself.
 template <typename Base> class Win32Control : public Base, public ChildControl {
-public:
-    int left() const override;
-    void setLeft(int twips) override;
-    int top() const override;
-    void setTop(int twips) override;
-    int width() const override;
-    void setWidth(int twips) override;
-    int height() const override;
-
 protected:
-    Win32Control(Win32Window& window, HWND handle) : ChildControl(window, handle) {}
-    // Resizes in pixels; labels override it to repaint what the new size shows.
-    virtual void resizePixels(int width, int height);
+    template <typename... BaseArguments>
+    Win32Control(Win32Window& window, HWND handle, BaseArguments&&... arguments)
+        : Base(std::forward<BaseArguments>(arguments)...), ChildControl(window, handle) {}
+
+    const common::Twips& twips() const override;
+    common::PixelBounds pixelBounds() const override {
+        const RECT rect = rectInParent();
+        return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    }
+    void moveToPixels(int left, int top) override {
+        SetWindowPos(handle(), nullptr, left, top, 0, 0,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    }
 };
 
 } // namespace platform::win32

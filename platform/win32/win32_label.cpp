@@ -14,35 +14,8 @@ namespace {
 constexpr UINT syncVisibilityMessage = WM_APP + 1;
 constexpr UINT_PTR subclassId = 1;
 
-// Lines end at CR LF; a lone LF ends one too.
-std::vector<std::wstring> splitLines(const std::wstring& text) {
-    std::vector<std::wstring> lines(1);
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') {
-            continue;
-        }
-        if (text[at] == L'\n') {
-            lines.emplace_back();
-        } else {
-            lines.back() += text[at];
-        }
-    }
-    return lines;
-}
-
 DWORD staticStyle(const LabelDesign& design) {
-    DWORD style = SS_NOPREFIX;
-    switch (design.alignment) {
-    case Alignment::Left:
-        style |= SS_LEFT;
-        break;
-    case Alignment::Centre:
-        style |= SS_CENTER;
-        break;
-    case Alignment::Right:
-        style |= SS_RIGHT;
-        break;
-    }
+    DWORD style = SS_NOPREFIX | alignmentStyle(design.alignment);
     if (design.border) {
         style |= WS_BORDER;
     }
@@ -52,10 +25,11 @@ DWORD staticStyle(const LabelDesign& design) {
 } // namespace
 
 Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
-    : Win32Control<Label>(
-          window, window.createChild(WC_STATICW, L"", staticStyle(design), 0, design.bounds)),
+    : Win32Control<common::LabelBase>(
+          window, window.createChild(WC_STATICW, L"", staticStyle(design), 0, design.bounds),
+          design.autoSize),
       m_foreground(toColorRef(design.foreground)), m_alignment(design.alignment),
-      m_fontDesign(design.font), m_autoSize(design.autoSize) {
+      m_fontDesign(design.font) {
     if (design.background) {
         m_background = toColorRef(*design.background);
     }
@@ -116,30 +90,24 @@ void Win32Label::measureFont() {
                (outer.bottom - outer.top) - client.bottom};
 }
 
-void Win32Label::measure(const std::vector<bool>& lines) {
+void Win32Label::measure(std::size_t index) {
     HDC dc = window().measuringDc();
     const Selection font(dc, m_font);
-    m_widths.resize(m_lines.size(), 0);
-    for (std::size_t index = 0; index < m_lines.size(); ++index) {
-        const std::wstring& line = m_lines[index];
-        if (!lines.empty() && !lines[index]) {
-            continue;
-        }
-        m_widths[index] = 0;
-        if (line.empty()) {
-            continue;
-        }
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
-        // A glyph that leans beyond its advance, as italic ones do, would be cut off at the
-        // end of the line.
-        ABC last{};
-        const UINT code = line.back();
-        if (GetCharABCWidthsW(dc, code, code, &last) && last.abcC < 0) {
-            extent.cx -= last.abcC;
-        }
-        m_widths[index] = extent.cx;
+    const std::wstring& line = m_lines[index];
+    m_widths[index] = 0;
+    if (line.empty()) {
+        return;
     }
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+    // A glyph that leans beyond its advance, as italic ones do, would be cut off at the end of
+    // the line.
+    ABC last{};
+    const UINT code = line.back();
+    if (GetCharABCWidthsW(dc, code, code, &last) && last.abcC < 0) {
+        extent.cx -= last.abcC;
+    }
+    m_widths[index] = extent.cx;
 }
 
 SIZE Win32Label::fittedSize() const {
@@ -147,66 +115,48 @@ SIZE Win32Label::fittedSize() const {
     return {widest + m_frame.cx, static_cast<int>(m_lines.size()) * m_lineHeight + m_frame.cy};
 }
 
-void Win32Label::setCaption(const std::string& caption) {
-    if (caption == m_caption && !caption.empty()) {
-        return;
-    }
-    m_caption = caption;
-    const std::wstring text = toWide(caption);
+void Win32Label::takeLines(common::CaptionChange& change) {
     // The window text is what screen readers read. It is stored the way every window stores
     // it, without the STATIC's own handling, which would repaint all of the label.
-    DefWindowProcW(handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    DefWindowProcW(handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(caption()).c_str()));
+    if (change.whole) {
+        m_lines.clear();
+        for (const std::string& line : lines()) {
+            m_lines.push_back(toWide(line));
+        }
+        m_widths.assign(m_lines.size(), 0);
+        for (std::size_t index = 0; index < m_lines.size(); ++index) {
+            measure(index);
+        }
+        return;
+    }
+    for (const std::size_t index : change.lines) {
+        m_lines[index] = toWide(lines()[index]);
+        measure(index);
+    }
+}
 
-    std::vector<std::wstring> lines = splitLines(text);
-    std::vector<std::size_t> changed;
-    const bool sameCount = lines.size() == m_lines.size();
-    if (sameCount) {
-        for (std::size_t index = 0; index < lines.size(); ++index) {
-            if (lines[index] != m_lines[index]) {
-                changed.push_back(index);
-            }
-        }
+bool Win32Label::fitToLines() {
+    const SIZE fitted = fittedSize();
+    if (fitted.cx == m_size.cx && fitted.cy == m_size.cy) {
+        return false;
     }
-    m_lines = std::move(lines);
-    std::vector<bool> remeasure;
-    if (sameCount) {
-        remeasure.assign(m_lines.size(), false);
-        for (const std::size_t index : changed) {
-            remeasure[index] = true;
-        }
-    }
-    measure(remeasure);
-    if (m_autoSize) {
-        const SIZE fitted = fittedSize();
-        if (fitted.cx != m_size.cx || fitted.cy != m_size.cy) {
-            resizePixels(fitted.cx, fitted.cy);
-            return;
-        }
-    }
-    if (!sameCount) {
+    resizePixels(fitted.cx, fitted.cy);
+    return true;
+}
+
+void Win32Label::repaint(const common::CaptionChange& change) {
+    if (change.whole) {
         InvalidateRect(handle(), nullptr, FALSE);
         return;
     }
-    if (changed.empty()) {
-        return;
-    }
-    RECT dirty = lineRect(changed.front());
-    for (const std::size_t index : changed) {
+    RECT dirty = lineRect(change.lines.front());
+    for (const std::size_t index : change.lines) {
         const RECT line = lineRect(index);
         UnionRect(&dirty, &dirty, &line);
     }
-    if (!transparent() && !m_shown && IsWindowVisible(handle())) {
-        // Hidden in this handler and still on screen: the usual pair around a caption change.
-        // The lines are drawn if the label shows again before the handler returns.
-        UnionRect(&m_pendingLines, &m_pendingLines, &dirty);
-        return;
-    }
-    paintLines(dirty);
-}
-
-void Win32Label::paintLines(const RECT& lines) {
     if (transparent() || !IsWindowVisible(handle())) {
-        InvalidateRect(handle(), &lines, FALSE);
+        InvalidateRect(handle(), &dirty, FALSE);
         return;
     }
     // An opaque label draws the lines that changed straight away. Each line is background
@@ -214,50 +164,21 @@ void Win32Label::paintLines(const RECT& lines) {
     // is spared the round trip through WM_PAINT that would otherwise wake the window once
     // more every second.
     const WindowDc dc(handle());
-    paint(dc.get(), lines);
+    paint(dc.get(), dirty);
 }
 
-void Win32Label::setVisible(bool visible) {
-    // A label hidden while its caption changes and shown again in the same handler has
-    // nothing to show meanwhile: nothing is painted before the handler returns. The window
-    // follows the last setting once it has, so such a pair costs no repaint.
-    m_shown = visible;
-    if (visible && !IsRectEmpty(&m_pendingLines)) {
-        paintLines(m_pendingLines);
-        SetRectEmpty(&m_pendingLines);
-    }
-    if (!m_visibilityQueued) {
-        m_visibilityQueued = true;
-        PostMessageW(handle(), syncVisibilityMessage, 0, 0);
-    }
+void Win32Label::postVisibilitySync() {
+    PostMessageW(handle(), syncVisibilityMessage, 0, 0);
 }
 
-void Win32Label::syncVisibility() {
-    m_visibilityQueued = false;
-    // Once hidden, the label is painted whole when it shows again.
-    SetRectEmpty(&m_pendingLines);
-    const bool shown = (GetWindowLongPtrW(handle(), GWL_STYLE) & WS_VISIBLE) != 0;
-    if (shown != m_shown) {
-        ShowWindow(handle(), m_shown ? SW_SHOWNA : SW_HIDE);
-    }
-}
-
-void Win32Label::setAutoSize(bool autoSize) {
-    m_autoSize = autoSize;
-    if (m_autoSize) {
-        fit();
-    }
+void Win32Label::showWidget(bool shown) {
+    ShowWindow(handle(), shown ? SW_SHOWNA : SW_HIDE);
 }
 
 void Win32Label::setLabelFor(Control& control) {
     if (auto* named = dynamic_cast<ChildControl*>(&control)) {
         window().nameBy(*this, *named);
     }
-}
-
-void Win32Label::fit() {
-    const SIZE fitted = fittedSize();
-    resizePixels(fitted.cx, fitted.cy);
 }
 
 void Win32Label::resizePixels(int width, int height) {
@@ -275,11 +196,12 @@ void Win32Label::rescale(double factor) {
     const RECT rect = rectInParent();
     m_size = {rect.right - rect.left, rect.bottom - rect.top};
     measureFont();
-    measure({});
-    if (m_autoSize) {
-        fit();
+    for (std::size_t index = 0; index < m_lines.size(); ++index) {
+        measure(index);
     }
-    InvalidateRect(handle(), nullptr, FALSE);
+    if (!autoSize() || !fitToLines()) {
+        InvalidateRect(handle(), nullptr, FALSE);
+    }
 }
 
 RECT Win32Label::lineRect(std::size_t index) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/common/label_base.h"
 #include "platform/win32/win32_control.h"
 
 #include <optional>
@@ -12,16 +13,11 @@ namespace platform::win32 {
 // the binding line by line. Only the lines whose text changed are repainted, each in one
 // operation with its background, so a countdown that changes every second neither flickers
 // nor redraws what stayed the same.
-class Win32Label final : public Win32Control<Label> {
+class Win32Label final : public Win32Control<common::LabelBase> {
 public:
     Win32Label(Win32Window& window, const LabelDesign& design);
     ~Win32Label() override;
 
-    std::string caption() const override { return m_caption; }
-    void setCaption(const std::string& caption) override;
-    bool isVisible() const override { return m_shown; }
-    void setVisible(bool visible) override;
-    void setAutoSize(bool autoSize) override;
     void setLabelFor(Control& control) override;
 
     bool transparent() const { return !m_background.has_value(); }
@@ -34,20 +30,21 @@ public:
 private:
     static LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                               UINT_PTR id, DWORD_PTR data);
+    void takeLines(common::CaptionChange& change) override;
+    bool fitToLines() override;
+    void repaint(const common::CaptionChange& change) override;
+    void postVisibilitySync() override;
+    void showWidget(bool shown) override;
+
     void paint(HDC dc, const RECT& part);
     void paintOpaque(HDC dc, const RECT& part);
     void paintTransparent(HDC dc, const RECT& part);
-    void syncVisibility();
-    void paintLines(const RECT& lines);
-    void fit();
     void measureFont();
-    // Measures the lines marked, or all of them when none are.
-    void measure(const std::vector<bool>& lines);
+    void measure(std::size_t index);
     RECT lineRect(std::size_t index) const;
     int lineLeft(std::size_t index, const RECT& line) const;
-    void resizePixels(int width, int height) override;
+    void resizePixels(int width, int height);
 
-    std::string m_caption;
     std::vector<std::wstring> m_lines;
     std::vector<int> m_widths; // of each line, in pixels
     std::optional<COLORREF> m_background;
@@ -58,11 +55,6 @@ private:
     int m_lineHeight{0};
     SIZE m_frame{0, 0}; // the border around the client area
     SIZE m_size{0, 0};  // the label's size, as last set
-    bool m_autoSize;
-    bool m_shown{true};
-    bool m_visibilityQueued{false};
-    // Lines that changed while a hide was pending, to be drawn when the label shows again.
-    RECT m_pendingLines{0, 0, 0, 0};
 };
 
 } // namespace platform::win32

@@ -5,9 +5,26 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 namespace platform::win32 {
 
 namespace {
+
+constexpr UINT_PTR subclassId = 1;
+
+// A question has no Cancel button, so the system's box would let Esc do nothing. Esc answers
+// No: it is the way out that changes nothing, as it is in the program's own dialog.
+LRESULT CALLBACK escapeAnswersNo(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && !GetDlgItem(box, IDCANCEL)) {
+        wParam = MAKEWPARAM(IDNO, BN_CLICKED);
+        lParam = reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO));
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(box, &escapeAnswersNo, subclassId);
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
 
 // The buttons of a message box speak the language of Windows' own user interface. While a
 // box of this program opens, a hook names them in German, as the rest of the program speaks.
@@ -34,6 +51,9 @@ private:
                 SetDlgItemTextW(box, IDYES, L"&Ja");
                 SetDlgItemTextW(box, IDNO, L"&Nein");
                 SetDlgItemTextW(box, IDOK, L"OK");
+                if (GetDlgItem(box, IDNO)) {
+                    SetWindowSubclass(box, &escapeAnswersNo, subclassId, 0);
+                }
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);

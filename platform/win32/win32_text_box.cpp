@@ -1,5 +1,6 @@
 #include "platform/win32/win32_text_box.h"
 
+#include "platform/common/typed_text.h"
 #include "platform/win32/win32_window.h"
 
 #include <commctrl.h>
@@ -10,22 +11,6 @@ namespace {
 
 constexpr UINT_PTR subclassId = 1;
 
-DWORD editStyle(const TextBoxDesign& design) {
-    DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
-    switch (design.alignment) {
-    case Alignment::Left:
-        style |= ES_LEFT;
-        break;
-    case Alignment::Centre:
-        style |= ES_CENTER;
-        break;
-    case Alignment::Right:
-        style |= ES_RIGHT;
-        break;
-    }
-    return style;
-}
-
 bool isHighSurrogate(std::uint32_t code) {
     return code >= 0xD800 && code <= 0xDBFF;
 }
@@ -33,14 +18,9 @@ bool isLowSurrogate(std::uint32_t code) {
     return code >= 0xDC00 && code <= 0xDFFF;
 }
 
-// The UTF-16 code units of one character code.
-std::wstring unitsOf(std::uint32_t code) {
-    if (code >= 0x10000 && code <= 0x10FFFF) {
-        const std::uint32_t offset = code - 0x10000;
-        return {static_cast<wchar_t>(0xD800 + (offset >> 10)),
-                static_cast<wchar_t>(0xDC00 + (offset & 0x3FF))};
-    }
-    return std::wstring(1, static_cast<wchar_t>(code));
+std::wstring wideUnitsOf(std::uint32_t code) {
+    const std::u16string units = common::unitsOf(code);
+    return {units.begin(), units.end()};
 }
 
 std::wstring clipboardText(HWND owner) {
@@ -67,8 +47,10 @@ std::wstring clipboardText(HWND owner) {
 } // namespace
 
 Win32TextBox::Win32TextBox(Win32Window& window, const TextBoxDesign& design)
-    : Win32Control<TextBox>(window, window.createChild(WC_EDITW, L"", editStyle(design),
-                                                       WS_EX_CLIENTEDGE, design.bounds)),
+    : Win32Control<common::ControlBase<TextBox>>(
+          window, window.createChild(WC_EDITW, L"",
+                                     WS_TABSTOP | ES_AUTOHSCROLL | alignmentStyle(design.alignment),
+                                     WS_EX_CLIENTEDGE, design.bounds)),
       m_fontDesign(design.font) {
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
     if (design.maxLength > 0) {
@@ -142,7 +124,7 @@ void Win32TextBox::typeCharacter(std::uint32_t code, LPARAM lParam) {
     if (passed == 0) {
         return;
     }
-    for (const wchar_t unit : unitsOf(passed)) {
+    for (const wchar_t unit : wideUnitsOf(passed)) {
         DefSubclassProc(handle(), WM_CHAR, unit, lParam);
     }
 }
@@ -152,21 +134,12 @@ void Win32TextBox::paste() {
         return;
     }
     const std::wstring pasted = clipboardText(handle());
-    std::wstring passed;
-    for (std::size_t at = 0; at < pasted.size(); ++at) {
-        std::uint32_t code = static_cast<std::uint16_t>(pasted[at]);
-        if (isHighSurrogate(code) && at + 1 < pasted.size() &&
-            isLowSurrogate(static_cast<std::uint16_t>(pasted[at + 1]))) {
-            code = 0x10000 + ((code - 0xD800) << 10) +
-                   (static_cast<std::uint16_t>(pasted[++at]) - 0xDC00u);
-        }
-        const std::uint32_t result = m_onKeyPress(code);
-        if (result != 0) {
-            passed += unitsOf(result);
-        }
-    }
+    const std::u16string passed = common::passAsTyped(
+        std::u16string_view(reinterpret_cast<const char16_t*>(pasted.data()), pasted.size()),
+        m_onKeyPress);
     if (!passed.empty()) {
-        SendMessageW(handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(passed.c_str()));
+        const std::wstring text(passed.begin(), passed.end());
+        SendMessageW(handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
 }
 

@@ -9,7 +9,7 @@ namespace platform::win32 {
 // A single-line EDIT control whose typed characters pass through the key-press handler first,
 // one whole character at a time (a surrogate pair is one character). Pasted text passes
 // through it too, character by character.
-class Win32TextBox final : public Win32Control<TextBox> {
+class Win32TextBox final : public Win32Control<common::ControlBase<TextBox>> {
 public:
     Win32TextBox(Win32Window& window, const TextBoxDesign& design);
     ~Win32TextBox() override;

@@ -13,7 +13,6 @@ public:
     ~Win32Timer() override;
 
     void setEnabled(bool enabled) override;
-    bool isEnabled() const { return m_enabled; }
 
 private:
     std::function<void()> m_onTick;

@@ -1,10 +1,8 @@
 #include "platform/win32/win32_toolkit.h"
 
 #include "platform/win32/message_loop.h"
-#include "platform/win32/program_folder.h"
 #include "platform/win32/win32_regional_settings.h"
 #include "platform/win32/win32_timer.h"
-#include "platform/win32/win32_units.h"
 #include "platform/win32/win32_window.h"
 
 #include <commctrl.h>
@@ -30,9 +28,7 @@ Win32Toolkit::Win32Toolkit()
 }
 
 std::unique_ptr<Window> Win32Toolkit::createWindow(const WindowDesign& design) {
-    auto window = std::make_unique<Win32Window>(design, m_twipsPerPixel);
-    m_lastWindowTwipsPerPixel = window->scale().twipsPerPixel();
-    return window;
+    return std::make_unique<Win32Window>(design, m_twipsPerPixel);
 }
 
 std::unique_ptr<Timer> Win32Toolkit::createTimer(int intervalMilliseconds,
@@ -54,24 +50,8 @@ void Win32Toolkit::runDeferred() {
     task();
 }
 
-double Win32Toolkit::twipsPerPixelX() const {
-    if (m_twipsPerPixel) {
-        return *m_twipsPerPixel;
-    }
-    // The screen of the window made last: the window that asks is on it.
-    if (m_lastWindowTwipsPerPixel) {
-        return *m_lastWindowTwipsPerPixel;
-    }
-    const UINT dpi = GetDpiForSystem();
-    return 1440.0 / (dpi > 0 ? dpi : 96);
-}
-
 core::RegionalSettings Win32Toolkit::regionalSettings() const {
     return regionalSettingsFrom(nullptr);
-}
-
-std::optional<std::string> Win32Toolkit::programDirectory() const {
-    return programFolder();
 }
 
 void Win32Toolkit::quit(int status) {

@@ -17,10 +17,7 @@ public:
     std::unique_ptr<Timer> createTimer(int intervalMilliseconds,
                                        std::function<void()> onTick) override;
     void defer(std::function<void()> task) override;
-    double twipsPerPixelX() const override;
     core::RegionalSettings regionalSettings() const override;
-    std::optional<std::string> programDirectory() const override;
-    char directorySeparator() const override { return '\\'; }
     void quit(int status) override;
 
     // Runs the message loop until quit; returns the exit status.
@@ -33,7 +30,6 @@ private:
     void runDeferred();
 
     std::optional<double> m_twipsPerPixel;
-    std::optional<double> m_lastWindowTwipsPerPixel; // of the window made last
     std::deque<std::function<void()>> m_deferred;
     MessageWindow m_messages;
 };

@@ -46,7 +46,7 @@ bool faceIs(HDC dc, HFONT font, const std::wstring& face) {
     return lstrcmpiW(actual, face.c_str()) == 0;
 }
 
-UniqueFont makeFont(HDC dc, const Font& font, const Scale& scale) {
+UniqueFont makeFont(HDC dc, const Font& font, const common::Twips& twips) {
     // "MS Sans Serif" is a bitmap font of a few fixed sizes; its TrueType successor has the
     // same design and draws it crisply at any size and resolution. Where it is missing the
     // named face serves.
@@ -58,7 +58,7 @@ UniqueFont makeFont(HDC dc, const Font& font, const Scale& scale) {
     UniqueFont result;
     for (const std::wstring& face : faces) {
         LOGFONTW description{};
-        description.lfHeight = -scale.fontPixels(font.points);
+        description.lfHeight = -twips.fontPixels(font.points);
         description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
         description.lfItalic = font.italic ? TRUE : FALSE;
         description.lfCharSet = DEFAULT_CHARSET;
@@ -83,9 +83,9 @@ UniqueIcon loadProgramIcon(int metric, unsigned dpi) {
 } // namespace
 
 Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twipsPerPixel)
-    : m_design(design),
-      m_scale(twipsPerPixel ? Scale(*twipsPerPixel) : Scale::ofDpi(GetDpiForSystem())),
-      m_fixedScale(twipsPerPixel.has_value()) {
+    : WindowBase(twipsPerPixel ? common::Twips(*twipsPerPixel)
+                               : common::Twips::ofDpi(GetDpiForSystem())),
+      m_design(design), m_fixedScale(twipsPerPixel.has_value()) {
     const ATOM windowClass = registerWindowClass(&Win32Window::windowProcedure);
     // A fixed border: a caption, no sizing frame, no minimise or maximise button. The system
     // menu brings the close box with it.
@@ -100,8 +100,8 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     } else {
         m_extendedStyle |= WS_EX_APPWINDOW;
     }
-    RECT frame{0, 0, m_scale.toPixels(design.clientWidth), m_scale.toPixels(design.clientHeight)};
-    AdjustWindowRectExForDpi(&frame, m_style, FALSE, m_extendedStyle, m_scale.dpi());
+    RECT frame{0, 0, twips().toPixels(design.clientWidth), twips().toPixels(design.clientHeight)};
+    AdjustWindowRectExForDpi(&frame, m_style, FALSE, m_extendedStyle, twips().dpi());
     // CW_USEDEFAULT lets the system choose the position, as it does for any new window.
     CreateWindowExW(m_extendedStyle, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)),
                     toWide(design.caption).c_str(), m_style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -112,9 +112,9 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     }
     // The system placed the window on a screen; its resolution is the one that counts.
     const UINT dpi = GetDpiForWindow(handle());
-    if (!m_fixedScale && dpi > 0 && dpi != m_scale.dpi()) {
-        m_scale = Scale::ofDpi(dpi);
-        frame = {0, 0, m_scale.toPixels(design.clientWidth), m_scale.toPixels(design.clientHeight)};
+    if (!m_fixedScale && dpi > 0 && dpi != twips().dpi()) {
+        setTwips(common::Twips::ofDpi(dpi));
+        frame = {0, 0, twips().toPixels(design.clientWidth), twips().toPixels(design.clientHeight)};
         AdjustWindowRectExForDpi(&frame, m_style, FALSE, m_extendedStyle, dpi);
         SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -209,6 +209,7 @@ Label& Win32Window::addLabel(const LabelDesign& design) {
 Button& Win32Window::addButton(const ButtonDesign& design) {
     Win32Button& button = add<Win32Button>(design);
     m_buttons.push_back(&button);
+    keepButton(button);
     return button;
 }
 
@@ -225,8 +226,8 @@ HWND Win32Window::createChild(const wchar_t* className, const std::wstring& text
     const int id = m_nextId++;
     return CreateWindowExW(
         extendedStyle, className, text.c_str(), style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-        m_scale.toPixels(bounds.left), m_scale.toPixels(bounds.top), m_scale.toPixels(bounds.width),
-        m_scale.toPixels(bounds.height), handle(),
+        twips().toPixels(bounds.left), twips().toPixels(bounds.top), twips().toPixels(bounds.width),
+        twips().toPixels(bounds.height), handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -236,7 +237,7 @@ HFONT Win32Window::font(const Font& font) {
             return cached.handle.get();
         }
     }
-    m_fonts.push_back({font, makeFont(measuringDc(), font, m_scale)});
+    m_fonts.push_back({font, makeFont(measuringDc(), font, twips())});
     return m_fonts.back().handle.get();
 }
 
@@ -248,9 +249,9 @@ HFONT Win32Window::windowFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
-                               m_scale.dpi());
+                               twips().dpi());
     Font system{fromWide(metrics.lfMessageFont.lfFaceName),
-                std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / m_scale.dpi(), false, false};
+                std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / twips().dpi(), false, false};
     return font(system);
 }
 
@@ -269,8 +270,8 @@ void Win32Window::setIcons() {
     if (!m_design.programIcon) {
         return;
     }
-    m_bigIcon = loadProgramIcon(SM_CXICON, m_scale.dpi());
-    m_smallIcon = loadProgramIcon(SM_CXSMICON, m_scale.dpi());
+    m_bigIcon = loadProgramIcon(SM_CXICON, twips().dpi());
+    m_smallIcon = loadProgramIcon(SM_CXSMICON, twips().dpi());
     SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
     SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
 }
@@ -354,49 +355,24 @@ bool Win32Window::isVisible() const {
     return IsWindowVisible(handle()) != FALSE;
 }
 
-bool Win32Window::unload() {
-    if (!queryClose()) {
-        return false;
-    }
+void Win32Window::dismiss() {
     ShowWindow(handle(), SW_HIDE);
-    closed();
-    return true;
-}
-
-void Win32Window::setOnQueryUnload(std::function<CloseAnswer()> handler) {
-    m_onQueryUnload = std::move(handler);
-}
-
-void Win32Window::setOnUnload(std::function<void()> handler) {
-    m_onUnload = std::move(handler);
-}
-
-bool Win32Window::queryClose() {
-    return !m_onQueryUnload || m_onQueryUnload() == CloseAnswer::Close;
-}
-
-void Win32Window::closed() {
-    if (m_onUnload) {
-        // The handler may destroy this window.
-        auto handler = m_onUnload;
-        handler();
-    }
 }
 
 std::string Win32Window::caption() const {
     return windowText(handle());
 }
 
-int Win32Window::outerWidth() const {
+int Win32Window::outerPixelWidth() const {
     RECT rect{};
     GetWindowRect(handle(), &rect);
-    return m_scale.fromPixels(rect.right - rect.left);
+    return rect.right - rect.left;
 }
 
-void Win32Window::setOuterWidth(int twips) {
+void Win32Window::setOuterPixelWidth(int pixels) {
     RECT rect{};
     GetWindowRect(handle(), &rect);
-    SetWindowPos(handle(), nullptr, 0, 0, m_scale.toPixels(twips), rect.bottom - rect.top,
+    SetWindowPos(handle(), nullptr, 0, 0, pixels, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -411,35 +387,11 @@ void Win32Window::click(const Win32Button& button) {
                  reinterpret_cast<LPARAM>(button.handle()));
 }
 
-Win32Button* Win32Window::buttonWithRole(bool cancel) const {
-    for (Win32Button* button : m_buttons) {
-        const ButtonRole role = button->role();
-        if (role == ButtonRole::DefaultAndCancel ||
-            role == (cancel ? ButtonRole::Cancel : ButtonRole::Default)) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
 void Win32Window::focusChanged(HWND focused) {
     if (focused && IsChild(handle(), focused)) {
         m_lastFocus = focused;
     }
-    // As in a dialog, the button with the focus is the one Enter presses and shows itself so;
-    // elsewhere the default button does.
-    Win32Button* pressedByEnter = nullptr;
-    for (Win32Button* button : m_buttons) {
-        if (button->handle() == focused) {
-            pressedByEnter = button;
-        }
-    }
-    if (!pressedByEnter) {
-        pressedByEnter = buttonWithRole(false);
-    }
-    for (Win32Button* button : m_buttons) {
-        button->showAsDefault(button == pressedByEnter);
-    }
+    showDefaultButton();
 }
 
 void Win32Window::OnCommand(HWND /*hwnd*/, int id, HWND control, UINT code) {
@@ -453,7 +405,7 @@ void Win32Window::OnCommand(HWND /*hwnd*/, int id, HWND control, UINT code) {
     Win32Button* pressed = nullptr;
     if (id == IDCANCEL) {
         // Esc, through IsDialogMessage.
-        pressed = buttonWithRole(true);
+        pressed = static_cast<Win32Button*>(buttonForEscape());
     } else if (id == IDOK) {
         // Enter where there is no default button.
         pressed = nullptr;
@@ -466,7 +418,7 @@ void Win32Window::OnCommand(HWND /*hwnd*/, int id, HWND control, UINT code) {
     }
     if (pressed && IsWindowEnabled(pressed->handle())) {
         // The handler may unload and destroy this window; nothing here is touched after it.
-        pressed->pressed();
+        pressed->clicked();
     }
 }
 
@@ -517,30 +469,24 @@ BOOL Win32Window::OnQueryEndSession(HWND /*hwnd*/) {
 
 void Win32Window::OnEndSession(HWND /*hwnd*/, BOOL ending) {
     if (ending) {
-        closed();
+        unloaded();
     }
 }
 
 LRESULT Win32Window::OnGetDefaultId() {
     // IsDialogMessage asks which button Enter presses.
-    HWND focused = GetFocus();
-    for (Win32Button* button : m_buttons) {
-        if (button->handle() == focused) {
-            return MAKELRESULT(GetDlgCtrlID(focused), DC_HASDEFID);
-        }
-    }
-    if (Win32Button* button = buttonWithRole(false)) {
+    if (const auto* button = static_cast<const Win32Button*>(buttonForEnter())) {
         return MAKELRESULT(GetDlgCtrlID(button->handle()), DC_HASDEFID);
     }
     return 0;
 }
 
 LRESULT Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
-    if (m_fixedScale || dpi == m_scale.dpi()) {
+    if (m_fixedScale || dpi == twips().dpi()) {
         return 0;
     }
-    const double factor = static_cast<double>(dpi) / m_scale.dpi();
-    m_scale = Scale::ofDpi(dpi);
+    const double factor = static_cast<double>(dpi) / twips().dpi();
+    setTwips(common::Twips::ofDpi(dpi));
     // The controls take their new fonts before the old ones go.
     std::vector<CachedFont> oldFonts = std::move(m_fonts);
     m_fonts.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/toolkit.h"
+#include "platform/common/window_base.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_units.h"
 
@@ -21,7 +21,7 @@ class Win32Label;
 // navigation, themes and accessibility come with them; the message loop passes the window's
 // keys through IsDialogMessage, which gives Tab, Enter, Esc and access keys their dialog
 // meaning.
-class Win32Window final : public Window {
+class Win32Window final : public common::WindowBase {
 public:
     // twipsPerPixel: a fixed resolution, or nothing for the screen's own.
     Win32Window(const WindowDesign& design, std::optional<double> twipsPerPixel);
@@ -37,13 +37,7 @@ public:
     void show() override;
     void hide() override;
     bool isVisible() const override;
-    bool unload() override;
-    void setOnQueryUnload(std::function<CloseAnswer()> handler) override;
-    void setOnUnload(std::function<void()> handler) override;
-
     std::string caption() const override;
-    int outerWidth() const override;
-    void setOuterWidth(int twips) override;
 
     HWND handle() const { return m_handle.get(); }
     // The window of this binding that a window handle belongs to, if any.
@@ -53,7 +47,6 @@ public:
     static HWND lastActive();
 
     // For the controls.
-    const Scale& scale() const { return m_scale; }
     HWND createChild(const wchar_t* className, const std::wstring& text, DWORD style,
                      DWORD extendedStyle, const Bounds& bounds);
     HFONT font(const Font& font);
@@ -62,6 +55,8 @@ public:
     HDC measuringDc();
     HBRUSH backgroundBrush() const;
     void focus(HWND control);
+    // The control that has the focus, or had it when the window was last active.
+    HWND focusedControl() const { return m_lastFocus; }
     void click(const Win32Button& button);
     void nameBy(Win32Label& label, ChildControl& control);
     // Paints the transparent labels that lie under a part of one of them, in the order they
@@ -83,15 +78,14 @@ private:
     LRESULT OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested);
 
     template <typename Control, typename Design> Control& add(const Design& design);
-    bool queryClose();
-    void closed();
+    void dismiss() override;
+    int outerPixelWidth() const override;
+    void setOuterPixelWidth(int pixels) override;
     void focusChanged(HWND focused);
     void restack();
     void setIcons();
-    Win32Button* buttonWithRole(bool cancel) const;
 
     WindowDesign m_design;
-    Scale m_scale;
     bool m_fixedScale;
     DWORD m_style{0};
     DWORD m_extendedStyle{0};
@@ -116,8 +110,6 @@ private:
     bool m_stackingChanged{false};
     int m_nextId{100};
     HWND m_lastFocus{nullptr};
-    std::function<CloseAnswer()> m_onQueryUnload;
-    std::function<void()> m_onUnload;
 };
 
 } // namespace platform::win32

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_translations.h"
 
 #include <QAbstractButton>

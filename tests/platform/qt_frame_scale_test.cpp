@@ -1,9 +1,9 @@
 // The frames of labels as they land in a window's pixels, at the screen scale this test runs
 // under (QT_SCALE_FACTOR, set per run in CMake), after the first display and after the
 // repaints of single lines that follow each second.
-#include "display_label.h"
+#include "designs.h"
 
-#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_label.h"
 #include "platform/qt/qt_window.h"
 
 #include <QIcon>
@@ -42,14 +42,14 @@ bool edgeDrawn(const QImage& image, bool vertical, double edge, int from, int to
 TEST(QtLabelFrame, StaysWholeAtThisScaleAlsoAfterRepaintingSingleLines) {
     platform::qt::QtWindow window({"Rahmen", 9000, 9000, platform::WindowBorder::FixedSingle, true,
                                    true, false, std::nullopt},
-                                  platform::qt::Twips(15), QIcon());
+                                  platform::common::Twips(15), QIcon());
     // Several positions, so that the labels' edges fall on every fraction of a device pixel.
     std::vector<platform::qt::QtLabel*> labels;
     for (int index = 0; index < 10; ++index) {
         const int column = index / 5;
         const int row = index % 5;
         labels.push_back(&dynamic_cast<platform::qt::QtLabel&>(window.addLabel(
-            displayLabel(45 + 2250 * column + 15 * index, 60 + 750 * row + 15 * column))));
+            designs::displayLabel(45 + 2250 * column + 15 * index, 60 + 750 * row + 15 * column))));
     }
     window.show();
     QWidget* host = window.widget();

@@ -1,7 +1,7 @@
-#include "display_label.h"
+#include "designs.h"
 
 #include "platform/qt/caption_widget.h"
-#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_label.h"
 #include "platform/qt/qt_window.h"
 
 #include <QCoreApplication>
@@ -13,53 +13,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using designs::displayLabel;
+using designs::testWindow;
 
-const platform::WindowDesign testWindow{"Test", 6000, 6000,  platform::WindowBorder::FixedSingle,
-                                        true,   true, false, std::nullopt};
-
-} // namespace
-
-TEST(QtLabel, AutoSizeFitsEveryLineAndStopsWhenTurnedOff) {
-    platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
-    label.setCaption("short\r\na much longer middle line\r\nend");
-    const QSize fitted = label.label()->size();
-    const QFontMetrics metrics = label.label()->fontMetrics();
-    EXPECT_GE(fitted.width(), metrics.horizontalAdvance("a much longer middle line") + 2);
-    EXPECT_GE(fitted.height(), 3 * metrics.height() + 2);
-
-    label.setCaption("short\r\nshorter\r\nend");
-    EXPECT_LT(label.label()->width(), fitted.width()) << "auto-size also shrinks";
-
-    label.setAutoSize(false);
-    const QSize frozen = label.label()->size();
-    label.setCaption("one\r\ntwo\r\nthree\r\nfour\r\nfive, a long line at the end");
-    EXPECT_EQ(label.label()->size(), frozen);
-    EXPECT_EQ(label.label()->text(), "one\ntwo\nthree\nfour\nfive, a long line at the end");
-    EXPECT_EQ(label.caption(), "one\r\ntwo\r\nthree\r\nfour\r\nfive, a long line at the end");
-}
-
-TEST(QtLabel, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
-    platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
-    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
-    window.show();
-    label.setVisible(false);
-    EXPECT_FALSE(label.isVisible());
-    label.setVisible(true);
-    EXPECT_TRUE(label.isVisible());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(label.label()->isHidden());
-
-    label.setVisible(false);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(label.label()->isHidden());
-    EXPECT_FALSE(label.isVisible());
-}
-
-// Japanese and Arabic glyphs come from fallback fonts that are taller than the label's own.
 TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
-    platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
+    platform::qt::QtWindow window(testWindow, platform::common::Twips(15), QIcon());
     platform::LabelDesign design = displayLabel();
     design.font.family = "Liberation Sans"; // the font the program's labels are drawn with
     auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(design));
@@ -71,7 +29,7 @@ TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
         "Aber nicht alle Tage sind Arbeitstage!",
     };
     label.setCaption(captionLines.join("\r\n").toStdString());
-    CaptionWidget* widget = label.label();
+    platform::qt::CaptionWidget* widget = label.label();
     int needed = 0;
     for (qsizetype index = 0; index < captionLines.size(); ++index) {
         // The line as Qt lays it out on its own, fallback fonts and all.
@@ -94,11 +52,11 @@ TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
 }
 
 TEST(QtLabel, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
-    platform::qt::QtWindow window(testWindow, platform::qt::Twips(15), QIcon());
+    platform::qt::QtWindow window(testWindow, platform::common::Twips(15), QIcon());
     auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     const QString line = " Heute ist السبت, der 11. أكتوبر 2003 ";
     label.setCaption(line.toStdString());
-    CaptionWidget* widget = label.label();
+    platform::qt::CaptionWidget* widget = label.label();
     // Each word or name, in the order it is read, starts right of the one before.
     const QStringList words = {"Heute", "السبت", "der", "11.", "أكتوبر", "2003"};
     int previousRight = -1;

@@ -1,5 +1,6 @@
 // The Win32 labels: fitting to every line, freezing, painting only what changed, and labels
 // drawn over each other.
+#include "designs.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_label.h"
 #include "platform/win32/win32_window.h"
@@ -10,11 +11,9 @@
 #include <vector>
 
 using namespace platform::win32;
+using designs::testWindow;
 
 namespace {
-
-const platform::WindowDesign testWindow{"Test", 6000, 6000,  platform::WindowBorder::FixedSingle,
-                                        true,   true, false, std::nullopt};
 
 platform::LabelDesign framedLabel() {
     return {"",
@@ -88,33 +87,6 @@ RECT updateBox(HWND window) {
 }
 
 } // namespace
-
-TEST(Win32Label, AutoSizeFitsEveryLineAndStopsWhenTurnedOff) {
-    Win32Window window(testWindow, 15.0);
-    auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
-    const int left = label.left();
-    const int top = label.top();
-    label.setCaption("short\r\na much longer middle line \r\nend");
-    const SIZE fitted = windowSize(label.handle());
-    // The trailing space counts: it keeps a margin to the frame.
-    EXPECT_GE(fitted.cx, textExtent(label.handle(), L"a much longer middle line ").cx + 2);
-    EXPECT_GE(fitted.cy, 3 * lineHeight(label.handle()) + 2);
-    EXPECT_EQ(label.left(), left) << "auto-size keeps the left edge";
-    EXPECT_EQ(label.top(), top) << "and the top edge";
-
-    label.setCaption("short\r\nshorter\r\nend");
-    EXPECT_LT(windowSize(label.handle()).cx, fitted.cx) << "auto-size also shrinks";
-
-    label.setAutoSize(false);
-    const SIZE frozen = windowSize(label.handle());
-    label.setCaption("one\r\ntwo\r\nthree\r\nfour\r\nfive, a long line at the end");
-    const SIZE after = windowSize(label.handle());
-    EXPECT_EQ(after.cx, frozen.cx);
-    EXPECT_EQ(after.cy, frozen.cy);
-    EXPECT_EQ(label.caption(), "one\r\ntwo\r\nthree\r\nfour\r\nfive, a long line at the end");
-    // The window text, which screen readers read, is the whole caption.
-    EXPECT_EQ(windowText(label.handle()), label.caption());
-}
 
 TEST(Win32Label, ItalicTextKeepsItsLastGlyphInside) {
     Win32Window window(testWindow, 15.0);
@@ -198,23 +170,6 @@ TEST(Win32Label, OnlyTheLinesThatChangedAreRepainted) {
     box = updateBox(label.handle());
     GetClientRect(label.handle(), &client);
     EXPECT_TRUE(EqualRect(&box, &client)) << "a line more changes the whole label";
-}
-
-TEST(Win32Label, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
-    Win32Window window(testWindow, 15.0);
-    auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
-    window.show();
-    label.setVisible(false);
-    EXPECT_FALSE(label.isVisible());
-    label.setVisible(true);
-    EXPECT_TRUE(label.isVisible());
-    win32_input::settle();
-    EXPECT_TRUE(GetWindowLongPtrW(label.handle(), GWL_STYLE) & WS_VISIBLE);
-
-    label.setVisible(false);
-    win32_input::settle();
-    EXPECT_FALSE(GetWindowLongPtrW(label.handle(), GWL_STYLE) & WS_VISIBLE);
-    EXPECT_FALSE(label.isVisible());
 }
 
 TEST(Win32Label, TransparentLabelsOverEachOtherPaintTheSameWhateverWasThere) {

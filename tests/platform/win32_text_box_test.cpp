@@ -1,5 +1,6 @@
 // The Win32 text boxes: every typed character passes the key handler first, whole, and
 // pasted text passes it too.
+#include "designs.h"
 #include "platform/win32/win32_text_box.h"
 #include "platform/win32/win32_window.h"
 #include "win32_messages.h"
@@ -9,11 +10,10 @@
 #include <vector>
 
 using namespace platform::win32;
+using designs::testWindow;
 
 namespace {
 
-const platform::WindowDesign testWindow{"Test", 6000, 6000,  platform::WindowBorder::FixedSingle,
-                                        true,   true, false, std::nullopt};
 const platform::TextBoxDesign timeField{
     {3780, 4980, 615, 435}, platform::Alignment::Right, 2, {"Arial", 18, true}};
 

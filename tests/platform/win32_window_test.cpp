@@ -115,44 +115,6 @@ TEST_F(Win32WindowTest, TabVisitsTheControlsInTheOrderTheyWereAdded) {
     }
 }
 
-TEST_F(Win32WindowTest, EnterPressesTheFocusedButtonOrElseTheDefaultAndEscTheCancelButton) {
-    window.show();
-    struct Case {
-        const char* name;
-        platform::Control* focus;
-        UINT key;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Enter on a button presses it", &first, VK_RETURN, "&Fertig"},
-        {"Enter in a text box presses the default button", &field, VK_RETURN, "&Ok"},
-        {"Enter on the cancel button presses it", &cancel, VK_RETURN, "&Abbrechen"},
-        {"Esc presses the cancel button", &field, VK_ESCAPE, "&Abbrechen"},
-        {"Esc on another button too", &ok, VK_ESCAPE, "&Abbrechen"},
-    };
-    for (const Case& c : cases) {
-        pressed.clear();
-        win32_input::focus(handleOf(*c.focus));
-        win32_input::pressKey(handleOf(*c.focus), c.key);
-        EXPECT_EQ(pressed, std::vector<std::string>{c.expected}) << c.name;
-    }
-}
-
-TEST_F(Win32WindowTest, TheButtonThatEnterPressesLooksLikeIt) {
-    window.show();
-    const auto looksDefault = [](platform::Control& button) {
-        return (GetWindowLongPtrW(handleOf(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    };
-    field.setFocus();
-    win32_input::settle();
-    EXPECT_TRUE(looksDefault(ok));
-    EXPECT_FALSE(looksDefault(first));
-    first.setFocus();
-    win32_input::settle();
-    EXPECT_TRUE(looksDefault(first));
-    EXPECT_FALSE(looksDefault(ok));
-}
-
 TEST_F(Win32WindowTest, AccessKeysPressTheirButtons) {
     window.show();
     win32_input::focus(handleOf(first));
@@ -222,7 +184,7 @@ TEST(Win32WindowFrame, AWindowShownAgainIsWhereItWasWhenHidden) {
 TEST(Win32WindowFrame, MovedToAScreenOfAnotherResolutionEverythingGrowsWithIt) {
     // At the screen's own resolution, which is what WM_DPICHANGED changes.
     Win32Window window(mainDesign(), std::nullopt);
-    const unsigned dpi = window.scale().dpi();
+    const unsigned dpi = window.twips().dpi();
     auto& label = dynamic_cast<Win32Label&>(window.addLabel({"Jetzt ist es 08:30:15 Uhr",
                                                              {2393, 570, 165, 420},
                                                              platform::Colour{224, 224, 224},
@@ -236,20 +198,20 @@ TEST(Win32WindowFrame, MovedToAScreenOfAnotherResolutionEverythingGrowsWithIt) {
     RECT client{};
     GetClientRect(window.handle(), &client);
     const int clientWidth = client.right;
-    const int buttonLeft = window.scale().toPixels(button.left());
-    const int labelHeight = window.scale().toPixels(label.height());
+    const int buttonLeft = window.twips().toPixels(button.left());
+    const int labelHeight = window.twips().toPixels(label.height());
     const int labelTwips = label.width();
 
     const unsigned larger = dpi * 3 / 2;
     RECT suggested{0, 0, 10, 10};
     SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(larger, larger),
                  reinterpret_cast<LPARAM>(&suggested));
-    EXPECT_EQ(window.scale().dpi(), larger);
+    EXPECT_EQ(window.twips().dpi(), larger);
     GetClientRect(window.handle(), &client);
     EXPECT_NEAR(client.right, clientWidth * 1.5, 1);
-    EXPECT_NEAR(window.scale().toPixels(button.left()), buttonLeft * 1.5, 1);
+    EXPECT_NEAR(window.twips().toPixels(button.left()), buttonLeft * 1.5, 1);
     // The label keeps fitting its text, now in the larger font: about the same in twips.
-    EXPECT_NEAR(window.scale().toPixels(label.height()), labelHeight * 1.5, 3);
+    EXPECT_NEAR(window.twips().toPixels(label.height()), labelHeight * 1.5, 3);
     EXPECT_NEAR(label.width(), labelTwips, labelTwips / 10);
 }
 
@@ -285,14 +247,11 @@ TEST(Win32Toolkit, QuitEndsTheLoopWithTheStatus) {
     EXPECT_EQ(toolkit.run(), 3);
 }
 
-TEST(Win32Toolkit, ScreenResolutionAndProgramFolder) {
+TEST(Win32Toolkit, WindowsHaveTheScreensResolutionOrTheOneTestsFix) {
     Win32Toolkit toolkit;
-    EXPECT_DOUBLE_EQ(toolkit.twipsPerPixelX(), 1440.0 / GetDpiForSystem());
+    const auto onScreen = toolkit.createWindow(mainDesign());
+    EXPECT_DOUBLE_EQ(onScreen->twipsPerPixelX(),
+                     1440.0 / GetDpiForWindow(dynamic_cast<Win32Window&>(*onScreen).handle()));
     toolkit.setTwipsPerPixelX(10);
-    EXPECT_DOUBLE_EQ(toolkit.twipsPerPixelX(), 10);
-    EXPECT_EQ(toolkit.directorySeparator(), '\\');
-    const std::optional<std::string> folder = toolkit.programDirectory();
-    ASSERT_TRUE(folder && !folder->empty());
-    EXPECT_EQ(GetFileAttributesW(toWide(*folder).c_str()) & FILE_ATTRIBUTE_DIRECTORY,
-              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_DOUBLE_EQ(toolkit.createWindow(mainDesign())->twipsPerPixelX(), 10);
 }

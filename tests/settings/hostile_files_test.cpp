@@ -4,6 +4,7 @@
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,16 +20,16 @@
 using settings::LoadStatus;
 using settings::SaveStatus;
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::Value;
+
 namespace {
 
 constexpr core::Target oldTarget{2006, 7, 14, 11, 0, 0};
 constexpr core::Target newTarget{2027, 12, 24, 25, 30, 0};
 const std::string oldBytes = "#2006-07-14#\r\n#11:00:00#\r\n";
 const std::string newBytes = "#2027-12-24#\r\n#1899-12-31 01:30:00#\r\n";
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 std::size_t temporaryFiles(const TempFolder& folder) {
     std::size_t count = 0;
@@ -78,8 +79,8 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
         EXPECT_EQ(loaded.target, core::defaultTarget) << c.name;
         if (c.reason) {
             EXPECT_EQ(loaded.status, LoadStatus::Unusable) << c.name;
-            EXPECT_TRUE(contains(loaded.reason, c.reason)) << c.name << ": " << loaded.reason;
-            EXPECT_FALSE(contains(loaded.reason, "Systemfehler"))
+            EXPECT_THAT(loaded.reason, HasSubstr(c.reason)) << c.name << ": " << loaded.reason;
+            EXPECT_THAT(loaded.reason, Not(HasSubstr("Systemfehler")))
                 << c.name << ": " << loaded.reason;
         } else {
             EXPECT_EQ(loaded.status, LoadStatus::Absent) << c.name;
@@ -103,7 +104,7 @@ TEST(HostileFiles, AnUnreadableFileIsReportedAndKept) {
     EXPECT_TRUE(asOrdinaryUser([&] {
         const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
         return loaded.status == LoadStatus::Unusable && loaded.target == core::defaultTarget &&
-               contains(loaded.reason, "Keine Berechtigung");
+               Value(loaded.reason, HasSubstr("Keine Berechtigung"));
     }));
     std::filesystem::permissions(folder.file("Harrwerk.INI"), std::filesystem::perms::owner_read);
     EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
@@ -119,8 +120,9 @@ TEST(HostileFiles, ASaveIntoAReadOnlyFolderSaysWhyAndKeepsTheOldFile) {
                                                     std::filesystem::perms::others_exec);
     EXPECT_TRUE(asOrdinaryUser([&] {
         const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), newTarget);
-        return saved.status == SaveStatus::Failed && contains(saved.reason, "Keine Berechtigung") &&
-               contains(saved.reason, folder.file("Harrwerk.INI"));
+        return saved.status == SaveStatus::Failed &&
+               Value(saved.reason, HasSubstr("Keine Berechtigung")) &&
+               Value(saved.reason, HasSubstr(folder.file("Harrwerk.INI")));
     }));
     EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
     EXPECT_EQ(temporaryFiles(folder), 0u);

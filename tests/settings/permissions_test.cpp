@@ -4,6 +4,7 @@
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,15 +19,15 @@ using settings::LoadStatus;
 using settings::SaveStatus;
 namespace fs = std::filesystem;
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::Value;
+
 namespace {
 
 constexpr core::Target newTarget{2027, 12, 24, 25, 30, 0};
 const std::string oldBytes = "#2006-07-14#\r\n#11:00:00#\r\n";
 const std::string newBytes = "#2027-12-24#\r\n#1899-12-31 01:30:00#\r\n";
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // Every name in the folder that is not one of the given ones.
 std::vector<std::string> strayFiles(const fs::path& folder,
@@ -87,8 +88,9 @@ TEST(Permissions, AreHonouredTheRightWayRound) {
         chmod(program.path.c_str(), c.folderMode);
         EXPECT_TRUE(asOrdinaryUser([&] {
             const auto saved = settings::saveTarget(program.file, newTarget);
-            return saved.status == c.status && (!c.reason || contains(saved.reason, c.reason)) &&
-                   (!c.reason || contains(saved.reason, "bleibt unverändert"));
+            return saved.status == c.status &&
+                   (!c.reason || Value(saved.reason, HasSubstr(c.reason))) &&
+                   (!c.reason || Value(saved.reason, HasSubstr("bleibt unverändert")));
         })) << c.what;
         if (c.fileMode) {
             // Whether kept or written in place, the file keeps its permissions.
@@ -123,7 +125,7 @@ TEST(Permissions, AReadOnlyFileIsKeptEvenForRoot) {
     chmod(program.file.c_str(), 0444);
     const auto saved = settings::saveTarget(program.file, newTarget);
     EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_TRUE(contains(saved.reason, "schreibgeschützt")) << saved.reason;
+    EXPECT_THAT(saved.reason, HasSubstr("schreibgeschützt"));
     EXPECT_EQ(TempFolder::readFile(program.file), oldBytes);
     EXPECT_EQ(modeOf(program.file), 0444u);
 }
@@ -138,7 +140,8 @@ TEST(Permissions, AnotherUsersFileIsNotReplaced) {
     chmod(program.file.c_str(), 0644);
     EXPECT_TRUE(asOrdinaryUser([&] {
         const auto saved = settings::saveTarget(program.file, newTarget);
-        return saved.status == SaveStatus::Failed && contains(saved.reason, "Keine Berechtigung");
+        return saved.status == SaveStatus::Failed &&
+               Value(saved.reason, HasSubstr("Keine Berechtigung"));
     }));
     EXPECT_EQ(TempFolder::readFile(program.file), oldBytes);
     EXPECT_EQ(strayFiles(program.path, {"Harrwerk.INI"}), std::vector<std::string>{});
@@ -160,7 +163,7 @@ TEST(Permissions, AFailedWriteInPlacePutsTheOldBytesBack) {
             setrlimit(RLIMIT_FSIZE, &limit);
             const auto saved = settings::saveTarget(program.file, newTarget);
             return saved.status == SaveStatus::Failed &&
-                   contains(saved.reason, "bleibt unverändert");
+                   Value(saved.reason, HasSubstr("bleibt unverändert"));
         })) << std::oct
             << folderMode;
         chmod(program.path.c_str(), 0755);
@@ -273,8 +276,8 @@ TEST(Links, ALinkThatLeadsNowhereUsableIsRefusedAndKept) {
         const fs::path leadsTo = fs::read_symlink(link);
         const auto saved = settings::saveTarget(link, newTarget);
         EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
-        EXPECT_TRUE(contains(saved.reason, c.reason)) << c.what << ": " << saved.reason;
-        EXPECT_FALSE(contains(saved.reason, "Systemfehler")) << c.what << ": " << saved.reason;
+        EXPECT_THAT(saved.reason, HasSubstr(c.reason)) << c.what << ": " << saved.reason;
+        EXPECT_THAT(saved.reason, Not(HasSubstr("Systemfehler"))) << c.what << ": " << saved.reason;
         EXPECT_EQ(fs::read_symlink(link), leadsTo) << c.what;
         EXPECT_EQ(strayFiles(temp.file("Programm"), {"Harrwerk.INI"}), std::vector<std::string>{})
             << c.what;
@@ -339,7 +342,7 @@ TEST(Temporaries, OneThatASaveIsStillWritingIsKeptAndAnAbandonedOneRemoved) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     const auto saved = settings::saveTarget(path, newTarget);
     EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_TRUE(contains(saved.reason, "von einem anderen Programm verwendet")) << saved.reason;
+    EXPECT_THAT(saved.reason, HasSubstr("von einem anderen Programm verwendet"));
     EXPECT_EQ(folder.read(temporary), "#2027-12-24#\r\n#18");
     EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
 
@@ -398,7 +401,7 @@ TEST(Temporaries, WhatStandsAtTheTemporaryNameButIsNotASavesOwnIsKept) {
 
         const auto saved = settings::saveTarget(temp.file("Programm/Harrwerk.INI"), newTarget);
         EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
-        EXPECT_TRUE(contains(saved.reason, "nicht von diesem Programm"))
+        EXPECT_THAT(saved.reason, HasSubstr("nicht von diesem Programm"))
             << c.what << ": " << saved.reason;
         EXPECT_EQ(fs::symlink_status(temp.file(temporary)).type(), kind) << c.what;
         EXPECT_EQ(TempFolder::readFile(temp.file("Daten/zahlen")), digits) << c.what;
@@ -433,8 +436,8 @@ TEST(FullDisk, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
         close(filler);
         const auto saved = settings::saveTarget(file, newTarget);
         const bool ok = saved.status == SaveStatus::Failed &&
-                        contains(saved.reason, "kein Platz mehr") &&
-                        contains(saved.reason, "bleibt unverändert") &&
+                        Value(saved.reason, HasSubstr("kein Platz mehr")) &&
+                        Value(saved.reason, HasSubstr("bleibt unverändert")) &&
                         TempFolder::readFile(file) == oldBytes &&
                         strayFiles(disk, {"Harrwerk.INI", "Füllung"}).empty();
         _exit(ok ? 0 : 1);

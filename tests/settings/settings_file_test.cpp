@@ -2,6 +2,7 @@
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +12,9 @@ using core::Target;
 using settings::LoadStatus;
 using settings::SaveStatus;
 
-namespace {
+using ::testing::HasSubstr;
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+namespace {
 
 // Whether the text is UTF-8 that any toolkit shows as it is: the lead byte's length, valid
 // continuation bytes, no surrogates, nothing overlong or beyond U+10FFFF.
@@ -160,8 +159,8 @@ TEST(SettingsFile, BadFilesGiveTheDefaultsAndAReasonAndStayUntouched) {
         const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
         EXPECT_EQ(loaded.status, LoadStatus::Unusable);
         EXPECT_EQ(loaded.target, (Target{2006, 7, 14, 11, 0, 0}));
-        EXPECT_TRUE(contains(loaded.reason, problem)) << loaded.reason;
-        EXPECT_TRUE(contains(loaded.reason, folder.file("Harrwerk.INI"))) << loaded.reason;
+        EXPECT_THAT(loaded.reason, HasSubstr(problem));
+        EXPECT_THAT(loaded.reason, HasSubstr(folder.file("Harrwerk.INI")));
         EXPECT_EQ(folder.read("Harrwerk.INI"), content);
     }
 }
@@ -172,7 +171,7 @@ TEST(SettingsFile, AFolderInPlaceOfTheFileIsNotReadAndNotReplaced) {
     const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
     EXPECT_EQ(loaded.status, LoadStatus::Unusable);
     EXPECT_EQ(loaded.target, (Target{2006, 7, 14, 11, 0, 0}));
-    EXPECT_TRUE(contains(loaded.reason, "keine gewöhnliche Datei")) << loaded.reason;
+    EXPECT_THAT(loaded.reason, HasSubstr("keine gewöhnliche Datei"));
 
     const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), {2007, 1, 1, 0, 0, 0});
     EXPECT_EQ(saved.status, SaveStatus::Failed);
@@ -189,7 +188,7 @@ TEST(SettingsFile, AHugeFileIsNotReadWhole) {
     std::filesystem::resize_file(folder.file("Harrwerk.INI"), 4ULL << 30);
     const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
     EXPECT_EQ(loaded.status, LoadStatus::Unusable);
-    EXPECT_TRUE(contains(loaded.reason, "zu gro")) << loaded.reason;
+    EXPECT_THAT(loaded.reason, HasSubstr("zu gro"));
 }
 
 TEST(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysWhy) {
@@ -199,7 +198,7 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 
     const auto outOfRange = settings::saveTarget(path, {9999, 12, 31, 25, 0, 0});
     EXPECT_EQ(outOfRange.status, SaveStatus::Failed);
-    EXPECT_TRUE(contains(outOfRange.reason, path)) << outOfRange.reason;
+    EXPECT_THAT(outOfRange.reason, HasSubstr(path));
 
     const auto noFolder =
         settings::saveTarget(folder.file("missing/Harrwerk.INI"), {2007, 1, 1, 0, 0, 0});
@@ -216,11 +215,11 @@ TEST(SettingsFile, AnUnknownProgramFolderGivesTheDefaultsAndNoSave) {
     const auto loaded = settings::loadTarget("");
     EXPECT_EQ(loaded.status, LoadStatus::Unusable);
     EXPECT_EQ(loaded.target, core::defaultTarget);
-    EXPECT_TRUE(contains(loaded.reason, "Ordner, in dem das Programm liegt")) << loaded.reason;
+    EXPECT_THAT(loaded.reason, HasSubstr("Ordner, in dem das Programm liegt"));
 
     const auto saved = settings::saveTarget("", {2027, 1, 1, 0, 0, 0});
     EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_TRUE(contains(saved.reason, "Ordner, in dem das Programm liegt")) << saved.reason;
+    EXPECT_THAT(saved.reason, HasSubstr("Ordner, in dem das Programm liegt"));
 }
 
 TEST(SettingsFile, ReasonsStayReadableWhenTheFolderNameIsNotText) {
@@ -232,9 +231,8 @@ TEST(SettingsFile, ReasonsStayReadableWhenTheFolderNameIsNotText) {
     const auto saved = settings::saveTarget(path, {2027, 1, 1, 0, 0, 0});
     ASSERT_EQ(saved.status, SaveStatus::Failed);
     EXPECT_TRUE(isValidUtf8(saved.reason)) << saved.reason;
-    EXPECT_TRUE(contains(saved.reason, "Gr\uFFFD\uFFFDe\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"))
-        << saved.reason;
-    EXPECT_TRUE(contains(saved.reason, "nicht vorhanden")) << saved.reason;
+    EXPECT_THAT(saved.reason, HasSubstr("Gr\uFFFD\uFFFDe\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"));
+    EXPECT_THAT(saved.reason, HasSubstr("nicht vorhanden"));
 }
 
 TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporary) {
@@ -283,9 +281,9 @@ TEST(SettingsFile, AFileThatOnlyLooksLikeALeftTemporaryIsKeptAndTheSaveRefused) 
         folder.write(temporary, content);
         const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), {2027, 1, 1, 0, 0, 0});
         EXPECT_EQ(saved.status, SaveStatus::Failed) << content.substr(0, 20);
-        EXPECT_TRUE(contains(saved.reason, "„" + temporary + "“")) << saved.reason;
-        EXPECT_TRUE(contains(saved.reason, "nicht von diesem Programm")) << saved.reason;
-        EXPECT_TRUE(contains(saved.reason, "bleibt unverändert")) << saved.reason;
+        EXPECT_THAT(saved.reason, HasSubstr("„" + temporary + "“"));
+        EXPECT_THAT(saved.reason, HasSubstr("nicht von diesem Programm"));
+        EXPECT_THAT(saved.reason, HasSubstr("bleibt unverändert"));
         EXPECT_EQ(folder.read(temporary), content);
         EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
     }

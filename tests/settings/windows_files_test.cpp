@@ -5,6 +5,7 @@
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,16 +19,15 @@ using settings::LoadStatus;
 using settings::SaveStatus;
 namespace fs = std::filesystem;
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+
 namespace {
 
 constexpr core::Target oldTarget{2006, 7, 14, 11, 0, 0};
 constexpr core::Target newTarget{2027, 12, 24, 25, 30, 0};
 const std::string oldBytes = "#2006-07-14#\r\n#11:00:00#\r\n";
 const std::string newBytes = "#2027-12-24#\r\n#1899-12-31 01:30:00#\r\n";
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 std::wstring wide(const std::string& utf8) {
     const std::u16string text = core::toUtf16(utf8);
@@ -283,7 +283,7 @@ TEST(WindowsFiles, WhatStandsAtThePathDecidesTheSave) {
         const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), newTarget);
         EXPECT_EQ(saved.status, c.status) << c.what << ": " << saved.reason;
         if (c.reason) {
-            EXPECT_TRUE(contains(saved.reason, c.reason)) << c.what << ": " << saved.reason;
+            EXPECT_THAT(saved.reason, HasSubstr(c.reason)) << c.what << ": " << saved.reason;
         }
         EXPECT_TRUE(c.kept(folder)) << c.what;
         EXPECT_EQ(otherFiles(folder), 0u) << c.what;
@@ -302,10 +302,10 @@ TEST(WindowsFiles, DevicesAndPipesAreNeitherReadNorWritten) {
         const auto loaded = settings::loadTarget(path);
         EXPECT_EQ(loaded.status, LoadStatus::Unusable) << path;
         EXPECT_EQ(loaded.target, core::defaultTarget) << path;
-        EXPECT_TRUE(contains(loaded.reason, "keine gewöhnliche Datei")) << loaded.reason;
+        EXPECT_THAT(loaded.reason, HasSubstr("keine gewöhnliche Datei"));
         const auto saved = settings::saveTarget(path, newTarget);
         EXPECT_EQ(saved.status, SaveStatus::Failed) << path;
-        EXPECT_TRUE(contains(saved.reason, "keine gewöhnliche Datei")) << saved.reason;
+        EXPECT_THAT(saved.reason, HasSubstr("keine gewöhnliche Datei"));
     }
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
@@ -335,7 +335,7 @@ TEST(WindowsFiles, AFileAnotherProgramHoldsOpenIsKeptAndNamed) {
     ASSERT_TRUE(waitUntilReady(folder.file("Harrwerk.INI")));
     const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), newTarget);
     EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_TRUE(contains(saved.reason, "von einem anderen Programm verwendet")) << saved.reason;
+    EXPECT_THAT(saved.reason, HasSubstr("von einem anderen Programm verwendet"));
     holder.kill();
     EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
     EXPECT_EQ(otherFiles(folder), 0u);
@@ -421,7 +421,7 @@ TEST(WindowsFiles, AnAbandonedTemporaryIsRemovedButNotOneStillBeingWritten) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const auto saved = settings::saveTarget(path, newTarget);
     EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_TRUE(contains(saved.reason, "von einem anderen Programm verwendet")) << saved.reason;
+    EXPECT_THAT(saved.reason, HasSubstr("von einem anderen Programm verwendet"));
     CloseHandle(held);
     EXPECT_EQ(folder.read(temporary), "#2027-12-24#\r\n#18");
     EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
@@ -440,8 +440,8 @@ TEST(WindowsFiles, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
     const std::string path = disk + "\\Harrwerk.INI";
     const auto saved = settings::saveTarget(path, newTarget);
     EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_TRUE(contains(saved.reason, "kein Platz mehr")) << saved.reason;
-    EXPECT_TRUE(contains(saved.reason, "bleibt unverändert")) << saved.reason;
+    EXPECT_THAT(saved.reason, HasSubstr("kein Platz mehr"));
+    EXPECT_THAT(saved.reason, HasSubstr("bleibt unverändert"));
     EXPECT_EQ(TempFolder::readFile(path), oldBytes);
     EXPECT_FALSE(fs::exists(
         TempFolder::fromUtf8(disk + "\\" + settings::file_access::temporaryName("Harrwerk.INI"))));
@@ -472,7 +472,7 @@ TEST(WindowsFiles, ALinuxLinkAtTheTemporaryNameIsNeitherFollowedNorRemoved) {
 
         const auto saved = settings::saveTarget(temp.file("Programm\\Harrwerk.INI"), newTarget);
         EXPECT_EQ(saved.status, SaveStatus::Failed) << what;
-        EXPECT_TRUE(contains(saved.reason, "nicht von diesem Programm"))
+        EXPECT_THAT(saved.reason, HasSubstr("nicht von diesem Programm"))
             << what << ": " << saved.reason;
         EXPECT_EQ(temp.read("Daten\\zahlen"), digits) << what;
         EXPECT_EQ(temp.read("Programm\\Harrwerk.INI"), oldBytes) << what;
@@ -550,16 +550,16 @@ TEST(WindowsFiles, LinuxPipesDevicesAndLinksGiveReasonsInWords) {
         const auto loaded = settings::loadTarget(path);
         if (c.loadReason) {
             EXPECT_EQ(loaded.status, LoadStatus::Unusable) << c.what;
-            EXPECT_TRUE(contains(loaded.reason, c.loadReason)) << c.what << ": " << loaded.reason;
-            EXPECT_FALSE(contains(loaded.reason, "Systemfehler"))
+            EXPECT_THAT(loaded.reason, HasSubstr(c.loadReason)) << c.what << ": " << loaded.reason;
+            EXPECT_THAT(loaded.reason, Not(HasSubstr("Systemfehler")))
                 << c.what << ": " << loaded.reason;
         } else {
             EXPECT_EQ(loaded.status, LoadStatus::Loaded) << c.what << ": " << loaded.reason;
         }
         const auto saved = settings::saveTarget(path, newTarget);
         EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
-        EXPECT_TRUE(contains(saved.reason, c.saveReason)) << c.what << ": " << saved.reason;
-        EXPECT_FALSE(contains(saved.reason, "Systemfehler")) << c.what << ": " << saved.reason;
+        EXPECT_THAT(saved.reason, HasSubstr(c.saveReason)) << c.what << ": " << saved.reason;
+        EXPECT_THAT(saved.reason, Not(HasSubstr("Systemfehler"))) << c.what << ": " << saved.reason;
         EXPECT_EQ(onLinux(folder, c.still), 0) << c.what;
     }
 }

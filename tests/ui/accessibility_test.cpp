@@ -32,10 +32,10 @@ class Listener {
 public:
     Listener() {
         events().clear();
-        CaptionWidget::setEventSink(&record);
+        platform::qt::CaptionWidget::setEventSink(&record);
     }
     ~Listener() {
-        CaptionWidget::setEventSink(nullptr);
+        platform::qt::CaptionWidget::setEventSink(nullptr);
         events().clear();
     }
     static int count(QObject* object, QAccessible::Event type) {

@@ -188,3 +188,21 @@ TEST_F(UiTest, EnterPressesTheFocusedButtonAndEscTheCancelButton) {
     ASSERT_NE(form->settingsDialog(), nullptr);
     EXPECT_TRUE(form->settingsDialog()->window().isVisible());
 }
+
+TEST_F(UiTest, LoadFinishesBeforeTheFirstTickWhileTheRealBoxIsUp) {
+    // The binding's own box runs an event loop of its own while it waits for the user.
+    folder.write("Harrwerk.INI", "garbage\r\n");
+    clock.set(2004, 3, 1, 8, 30, 15);
+    const auto box = binding::makeMessageBox();
+    const platform::Services withBox{toolkit, clock, *box, beeper, services.location};
+    int readsWhileShown = -1;
+    binding::pressInNextBox(binding::Key::Enter, 450, [&] { readsWhileShown = clock.reads; });
+    form = std::make_unique<ui::frmHarrwerk>(withBox);
+    form->Load();
+    EXPECT_EQ(readsWhileShown, 0) << "no tick ran while the box was up";
+    const int countdownWidth = form->lblNochZeit().width();
+    form->Show();
+    binding::wait(350);
+    EXPECT_EQ(form->window().outerWidth(), countdownWidth + 4 * 45) << "laid out with margins";
+    EXPECT_EQ(form->cmdEnde().left(), form->window().outerWidth() - 135 - 1095);
+}

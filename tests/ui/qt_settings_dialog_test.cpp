@@ -136,26 +136,32 @@ TEST_F(SettingsDialogTest, KeysThatEditOrMoveKeepTheirFunctionTypedTextIsFiltere
     }
 }
 
-TEST_F(SettingsDialogTest, TheContextMenuOffersToPasteOnlyWhatTheFieldTakes) {
+TEST_F(SettingsDialogTest, TheContextMenusPasteTakesTheClipboardAsTyped) {
     ui::frmEinstellen& dialog = open();
     QLineEdit* hour = lineEditOf(dialog.txtTime(0));
     struct Case {
         const char* clipboard;
         bool pasteOffered;
+        const char* text; // what the field holds afterwards
+        int beeps;        // one for each character refused
     };
-    const Case cases[] = {{"7", true}, {"08", true}, {"a", false}, {"1:30", false}, {"", false}};
+    const Case cases[] = {{"7", true, "7", 0},
+                          {"08", true, "08", 0},
+                          {"a", true, "", 1},
+                          {"1:30", true, "13", 1},
+                          {"", false, "", 0}};
     for (const Case& c : cases) {
         QGuiApplication::clipboard()->setText(c.clipboard);
         hour->setText("");
+        const int beepsBefore = beeper.beeps;
         std::optional<bool> offered;
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) {
                 return;
             }
-            const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
             for (QAction* action : menu->actions()) {
-                if (action->text().startsWith(paste)) {
+                if (action->objectName() == QLatin1String("edit-paste")) {
                     offered = action->isEnabled();
                     if (action->isEnabled()) {
                         action->trigger();
@@ -169,9 +175,9 @@ TEST_F(SettingsDialogTest, TheContextMenuOffersToPasteOnlyWhatTheFieldTakes) {
         QApplication::sendEvent(hour, &event);
         ASSERT_TRUE(offered.has_value()) << c.clipboard;
         EXPECT_EQ(*offered, c.pasteOffered) << c.clipboard;
-        EXPECT_EQ(hour->text().toStdString(), c.pasteOffered ? c.clipboard : "") << c.clipboard;
+        EXPECT_EQ(hour->text().toStdString(), c.text) << c.clipboard;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.clipboard;
     }
-    EXPECT_EQ(beeper.beeps, 0);
 }
 
 TEST_F(SettingsDialogTest, TheMainWindowComesBackWhereItWas) {

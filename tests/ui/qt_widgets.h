@@ -1,6 +1,9 @@
 #pragma once
 
-#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_button.h"
+#include "platform/qt/qt_calendar.h"
+#include "platform/qt/qt_label.h"
+#include "platform/qt/qt_text_box.h"
 #include "platform/qt/qt_window.h"
 
 #include <QWidget>

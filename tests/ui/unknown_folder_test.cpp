@@ -4,7 +4,7 @@
 #include "ui/settings_dialog.h"
 
 TEST_F(UiTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsSavedElsewhere) {
-    toolkit.setProgramDirectory(std::nullopt);
+    services.location.directory = std::nullopt;
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
     for (int second = 16; second < 19; ++second) {

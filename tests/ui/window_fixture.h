@@ -3,6 +3,7 @@
 #include "binding.h"
 #include "caption_lines.h"
 #include "fakes.h"
+#include "settings/program_folder.h"
 #include "temp_folder.h"
 #include "ui/main_window.h"
 
@@ -34,10 +35,12 @@ protected:
     std::string settingsFile() const { return folder.file("Harrwerk.INI"); }
 
     TempFolder folder;
-    TestToolkit toolkit{folder.utf8()};
+    TestToolkit toolkit;
     FakeClock clock;
     FakeMessageBox messages;
     FakeBeeper beeper;
-    platform::Services services{toolkit, clock, messages, beeper};
+    // The program's folder is the test's temporary folder.
+    platform::Services services{
+        toolkit, clock, messages, beeper, {folder.utf8(), settings::directorySeparator}};
     std::unique_ptr<ui::frmHarrwerk> form;
 };

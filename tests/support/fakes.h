@@ -39,11 +39,11 @@ public:
     int beeps{0};
 };
 
-// The binding's toolkit at 96 DPI whose program folder is a test's temporary folder, with
-// German regional settings, and which records a request to end the program.
+// The binding's toolkit at 96 DPI with German regional settings, which records a request to
+// end the program.
 class TestToolkit final : public platform::Toolkit {
 public:
-    explicit TestToolkit(std::optional<std::string> programDirectory);
+    TestToolkit();
 
     std::unique_ptr<platform::Window> createWindow(const platform::WindowDesign& design) override {
         return m_toolkit->createWindow(design);
@@ -53,14 +53,7 @@ public:
         return m_toolkit->createTimer(interval, std::move(onTick));
     }
     void defer(std::function<void()> task) override { m_toolkit->defer(std::move(task)); }
-    double twipsPerPixelX() const override { return m_toolkit->twipsPerPixelX(); }
     core::RegionalSettings regionalSettings() const override;
-    std::optional<std::string> programDirectory() const override { return m_programDirectory; }
-    // Nothing: the system could not tell the program's folder.
-    void setProgramDirectory(std::optional<std::string> folder) {
-        m_programDirectory = std::move(folder);
-    }
-    char directorySeparator() const override { return m_toolkit->directorySeparator(); }
     void quit(int status) override;
 
     // Lays the windows made from now on out at another resolution.
@@ -70,5 +63,4 @@ public:
 
 private:
     std::unique_ptr<platform::Toolkit> m_toolkit;
-    std::optional<std::string> m_programDirectory;
 };

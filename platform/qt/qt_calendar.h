@@ -1,9 +1,16 @@
 #pragma once
 
+#include "platform/common/calendar_base.h"
+#include "platform/qt/qt_control.h"
+
+#include <QMetaObject>
+
+#include <memory>
 #include <vector>
 
 class QCalendarWidget;
-class QWidget;
+
+namespace platform::qt {
 
 // Calendars kept from dialogs that have closed, for the next dialog to use. Each new
 // QCalendarWidget makes its own arrow icons and gives its header a palette of its own, and
@@ -24,3 +31,22 @@ public:
 private:
     std::vector<QCalendarWidget*> m_spare;
 };
+
+class QtCalendar final : public QtControl<common::CalendarBase> {
+public:
+    // With a pool, the calendar widget comes from it and goes back to it.
+    QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign& design,
+               const std::shared_ptr<CalendarPool>& pool = nullptr);
+    ~QtCalendar() override;
+
+    QCalendarWidget* calendar() const;
+
+private:
+    common::CalendarDate selected() const override;
+    void select(const common::CalendarDate& date) override;
+
+    std::weak_ptr<CalendarPool> m_pool;
+    QMetaObject::Connection m_pageFollower;
+};
+
+} // namespace platform::qt

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_message_box.h"
 
 #include "platform/qt/qt_units.h"
 
@@ -41,6 +41,7 @@ Answer QtMessageBox::ask(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::Question, toQString(title), toQString(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
     makeRoomForTitle(box);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
@@ -50,10 +51,6 @@ void QtMessageBox::warn(const std::string& text, const std::string& title) {
                     QApplication::activeWindow());
     makeRoomForTitle(box);
     box.exec();
-}
-
-void QtBeeper::beep() {
-    QApplication::beep();
 }
 
 } // namespace platform::qt

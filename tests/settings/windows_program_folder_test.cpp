@@ -1,5 +1,5 @@
 #include "core/utf16.h"
-#include "platform/win32/program_folder.h"
+#include "settings/program_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-using platform::win32::folderOfModulePath;
+using settings::folderOfModulePath;
 
 namespace {
 
@@ -26,7 +26,7 @@ const bool folderWasReported = [] {
     if (length == 0 || length >= 32768) {
         return false;
     }
-    const auto folder = platform::win32::programFolder();
+    const auto folder = settings::programDirectory();
     TempFolder::writeFile(core::toUtf8(std::u16string(report, report + length)),
                           folder ? "folder:" + *folder : "nothing");
     ExitProcess(0);
@@ -86,9 +86,9 @@ TEST(Win32ProgramFolder, IsWhereTheProgramRunsFromHoweverItIsNamed) {
 TEST(Win32ProgramFolder, GrowsItsBufferUntilTheWholePathFits) {
     // Wine cannot start a program from a path longer than 260 characters, so a buffer far too
     // small for this program's own path stands in for a long path.
-    const auto folder = platform::win32::programFolder();
+    const auto folder = settings::programDirectory();
     ASSERT_TRUE(folder.has_value());
     for (const std::size_t first : {std::size_t{1}, std::size_t{8}, folder->size()}) {
-        EXPECT_EQ(platform::win32::programFolder(first), folder) << first;
+        EXPECT_EQ(settings::programDirectory(first), folder) << first;
     }
 }

@@ -12,11 +12,6 @@ public:
     void warn(const std::string& text, const std::string& title) override;
 };
 
-class QtBeeper final : public Beeper {
-public:
-    void beep() override;
-};
-
 // The font in which a window's title is shown, as near as Qt can tell.
 QFont titleBarFont();
 

@@ -1,15 +1,14 @@
-#include "platform/qt/program_folder.h"
+#include "settings/program_folder.h"
 #include "temp_folder.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
-using platform::qt::folderOfLinkTarget;
+using settings::folderOfLinkTarget;
 
 TEST(ProgramFolder, IsTheExactBytesOfTheLinkTargetsFolder) {
     const std::string longFolder = "/" + std::string(3000, 'l') + "/" + std::string(1000, 'm');
@@ -44,7 +43,8 @@ TEST(ProgramFolder, IsTheExactBytesOfTheLinkTargetsFolder) {
 }
 
 TEST(ProgramFolder, IsWhereThisProgramIs) {
-    const auto folder = platform::qt::programFolder();
+    const auto folder = settings::programDirectory();
     ASSERT_TRUE(folder.has_value());
-    EXPECT_EQ(*folder, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    // The name the program was started by, as another way to the same folder.
+    EXPECT_EQ(*folder, std::filesystem::canonical(program_invocation_name).parent_path().string());
 }

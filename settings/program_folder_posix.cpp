@@ -1,21 +1,10 @@
-#include "platform/qt/program_folder.h"
+#include "settings/program_folder.h"
 
-#if defined(__linux__) || defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
-#define HARRWERK_HAS_READLINK 1
-#endif
 
-#ifndef __linux__
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#endif
+namespace settings {
 
-namespace platform::qt {
-
-std::optional<std::string> folderOfLinkTarget([[maybe_unused]] const char* link) {
-#ifdef HARRWERK_HAS_READLINK
+std::optional<std::string> folderOfLinkTarget(const char* link) {
     // The link's size is not known beforehand (the system reports 0 for /proc's links), and a
     // target that fills the buffer may have been cut short: grow until it fits.
     std::string target(256, '\0');
@@ -38,23 +27,12 @@ std::optional<std::string> folderOfLinkTarget([[maybe_unused]] const char* link)
         return std::nullopt;
     }
     return slash == 0 ? std::string("/") : target.substr(0, slash);
-#else
-    return std::nullopt;
-#endif
 }
 
-std::optional<std::string> programFolder() {
-#ifdef __linux__
+std::optional<std::string> programDirectory() {
     // The system's own link to the running program gives the folder's exact bytes; a
     // conversion to text could lose them or come back empty.
     return folderOfLinkTarget("/proc/self/exe");
-#else
-    const QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty()) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
-#endif
 }
 
-} // namespace platform::qt
+} // namespace settings

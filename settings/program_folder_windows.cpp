@@ -1,10 +1,10 @@
-#include "platform/win32/program_folder.h"
+#include "settings/program_folder.h"
 
 #include "core/utf16.h"
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace settings {
 
 std::optional<std::string> folderOfModulePath(std::u16string_view path) {
     const std::size_t separator = path.find_last_of(u"\\/");
@@ -19,7 +19,7 @@ std::optional<std::string> folderOfModulePath(std::u16string_view path) {
     return core::toUtf8(folder);
 }
 
-std::optional<std::string> programFolder(std::size_t firstBufferLength) {
+std::optional<std::string> programDirectory(std::size_t firstBufferLength) {
     // The function says nothing about the length it needs: a full buffer may hold a path cut
     // short, so grow until it fits (paths reach 32 767 characters).
     std::wstring path(firstBufferLength > 0 ? firstBufferLength : 1, L'\0');
@@ -41,4 +41,4 @@ std::optional<std::string> programFolder(std::size_t firstBufferLength) {
     return folderOfModulePath(std::u16string(path.begin(), path.end()));
 }
 
-} // namespace platform::win32
+} // namespace settings

@@ -1,7 +1,7 @@
 #include "fakes.h"
 
 #include "binding.h"
-#include "regional.h"
+#include "regional_written.h"
 
 void FakeClock::set(int year, int month, int day, int hour, int minute, int second) {
     current = *core::DateTime::fromParts(year, month, day, hour, minute, second);
@@ -21,11 +21,10 @@ void FakeMessageBox::warn(const std::string& text, const std::string& title) {
     shown.push_back({text, title, false});
 }
 
-TestToolkit::TestToolkit(std::optional<std::string> programDirectory)
-    : m_toolkit(binding::makeToolkit(15)), m_programDirectory(std::move(programDirectory)) {}
+TestToolkit::TestToolkit() : m_toolkit(binding::makeToolkit(15)) {}
 
 core::RegionalSettings TestToolkit::regionalSettings() const {
-    return regionalSettingsOf("de-DE");
+    return written::german();
 }
 
 void TestToolkit::setTwipsPerPixelX(double twipsPerPixel) {

@@ -1,0 +1,71 @@
+#include "platform/qt/qt_calendar.h"
+
+#include "core/date_time.h"
+
+#include <QCalendarWidget>
+
+namespace platform::qt {
+
+CalendarPool::~CalendarPool() {
+    for (QCalendarWidget* calendar : m_spare) {
+        delete calendar;
+    }
+}
+
+QCalendarWidget* CalendarPool::take(QWidget* parent) {
+    if (m_spare.empty()) {
+        return new QCalendarWidget(parent);
+    }
+    QCalendarWidget* calendar = m_spare.back();
+    m_spare.pop_back();
+    calendar->setParent(parent);
+    // A widget that changes its parent is hidden; it shows with its new window.
+    calendar->setVisible(true);
+    return calendar;
+}
+
+void CalendarPool::give(QCalendarWidget* calendar) {
+    calendar->hide();
+    calendar->setParent(nullptr);
+    m_spare.push_back(calendar);
+}
+
+QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign& design,
+                       const std::shared_ptr<CalendarPool>& pool)
+    : QtControl<common::CalendarBase>(pool ? pool->take(parent) : new QCalendarWidget(parent),
+                                      twips),
+      m_pool(pool) {
+    QCalendarWidget* const widget = calendar();
+    widget->setDateRange(QDate(core::DateTime::firstYear, 1, 1),
+                         QDate(core::DateTime::lastYear, 12, 31));
+    widget->setGridVisible(true);
+    widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    place(design.bounds);
+    // A year typed into the header, a month chosen from its menu or a page turned with the
+    // arrows shows another month.
+    m_pageFollower = QObject::connect(widget, &QCalendarWidget::currentPageChanged, widget,
+                                      [this](int year, int month) { pageTurned(year, month); });
+}
+
+QtCalendar::~QtCalendar() {
+    QObject::disconnect(m_pageFollower);
+    if (const auto pool = m_pool.lock()) {
+        pool->give(calendar());
+    }
+}
+
+QCalendarWidget* QtCalendar::calendar() const {
+    return static_cast<QCalendarWidget*>(widget());
+}
+
+common::CalendarDate QtCalendar::selected() const {
+    const QDate date = calendar()->selectedDate();
+    return {date.year(), date.month(), date.day()};
+}
+
+void QtCalendar::select(const common::CalendarDate& date) {
+    calendar()->setSelectedDate(QDate(date.year, date.month, date.day));
+    calendar()->setCurrentPage(date.year, date.month);
+}
+
+} // namespace platform::qt

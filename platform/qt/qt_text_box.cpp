@@ -1,0 +1,162 @@
+#include "platform/qt/qt_text_box.h"
+
+#include "platform/common/typed_text.h"
+#include "platform/qt/qt_units.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <utility>
+
+namespace platform::qt {
+
+// A line edit that lets a handler see, change or discard every character that would be
+// typed into it, the way a text box's key-press event does. Keys that edit or move (Delete,
+// the cursor keys, Home, End, with Shift or Ctrl) keep their normal function and never reach
+// the handler, whatever text the platform sends with them (X11 sends 0x7F with Delete).
+class FilteringLineEdit final : public QLineEdit {
+public:
+    explicit FilteringLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+    common::KeyPressHandler onKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QString passed(const QString& text) const {
+        return QString::fromStdU16String(common::passAsTyped(text.toStdU16String(), onKeyPress));
+    }
+    // Inserts the clipboard's text as if it were typed.
+    void paste() {
+        const QString text = passed(QGuiApplication::clipboard()->text());
+        if (!isReadOnly() && !text.isEmpty()) {
+            insert(text);
+        }
+    }
+    static bool editsOrMoves(const QKeyEvent& event);
+};
+
+bool FilteringLineEdit::editsOrMoves(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FilteringLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (editsOrMoves(*event)) {
+        // Shift+Insert pastes; what it brings is taken as typed.
+        if (event->matches(QKeySequence::Paste)) {
+            paste();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || !onKeyPress) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString text = passed(typed);
+    if (text == typed) {
+        QLineEdit::keyPressEvent(event);
+    } else {
+        if (!text.isEmpty()) {
+            insert(text);
+        }
+        event->accept();
+    }
+}
+
+void FilteringLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // Qt's own items in the user's language, as its standard menu has them, but without the
+    // shortcuts it lists beside them: the field takes digits and Backspace only, so Ctrl+V and
+    // the like are refused with a beep. Paste takes the clipboard's text as typed.
+    QMenu menu;
+    const auto add = [&menu](const char* name, const char* text, bool enabled, auto&& action) {
+        QAction* item = menu.addAction(QCoreApplication::translate("QLineEdit", text));
+        item->setObjectName(QLatin1String(name));
+        item->setEnabled(enabled);
+        QObject::connect(item, &QAction::triggered, std::forward<decltype(action)>(action));
+    };
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    add("edit-undo", "&Undo", editable && isUndoAvailable(), [this] { undo(); });
+    add("edit-redo", "&Redo", editable && isRedoAvailable(), [this] { redo(); });
+    menu.addSeparator();
+    add("edit-cut", "Cu&t", editable && selected, [this] { cut(); });
+    add("edit-copy", "&Copy", selected, [this] { copy(); });
+    add("edit-paste", "&Paste", editable && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { paste(); });
+    add("edit-delete", "Delete", editable && selected, [this] { del(); });
+    menu.addSeparator();
+    add("select-all", "Select All", !text().isEmpty() && selectedText() != text(),
+        [this] { selectAll(); });
+    menu.exec(event->globalPos());
+}
+
+QtTextBox::QtTextBox(QWidget* parent, const Twips& twips, const TextBoxDesign& design)
+    : QtControl<common::ControlBase<TextBox>>(new FilteringLineEdit(parent), twips) {
+    QLineEdit* const widget = lineEdit();
+    widget->setAlignment(toQtAlignment(design.alignment) | Qt::AlignVCenter);
+    if (design.maxLength > 0) {
+        widget->setMaxLength(design.maxLength);
+    }
+    widget->setFont(toQFont(design.font));
+    place(design.bounds);
+}
+
+FilteringLineEdit* QtTextBox::edit() const {
+    return static_cast<FilteringLineEdit*>(widget());
+}
+
+QLineEdit* QtTextBox::lineEdit() const {
+    return edit();
+}
+
+std::string QtTextBox::text() const {
+    return lineEdit()->text().toStdString();
+}
+
+void QtTextBox::setText(const std::string& text) {
+    lineEdit()->setText(toQString(text));
+}
+
+void QtTextBox::setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) {
+    edit()->onKeyPress = std::move(handler);
+}
+
+void QtTextBox::setFocus() {
+    widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtTextBox::hasFocus() const {
+    return widget()->hasFocus();
+}
+
+} // namespace platform::qt

@@ -1,0 +1,123 @@
+#include "binding.h"
+
+#include "platform/qt/caption_widget.h"
+#include "platform/qt/qt_calendar.h"
+#include "platform/qt/qt_label.h"
+#include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_window.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace binding {
+
+namespace {
+
+QWidget* widgetOf(platform::Control& control) {
+    return dynamic_cast<platform::qt::WidgetControl&>(control).widget();
+}
+
+Qt::Key qtKey(Key key) {
+    switch (key) {
+    case Key::Enter:
+        return Qt::Key_Return;
+    case Key::Escape:
+        return Qt::Key_Escape;
+    case Key::Tab:
+        return Qt::Key_Tab;
+    }
+    return Qt::Key_unknown;
+}
+
+} // namespace
+
+std::unique_ptr<platform::MessageBox> makeMessageBox() {
+    return std::make_unique<platform::qt::QtMessageBox>();
+}
+
+std::unique_ptr<platform::Toolkit> makeToolkit(double twipsPerPixel) {
+    auto toolkit = std::make_unique<platform::qt::QtToolkit>();
+    toolkit->setTwipsPerPixelX(twipsPerPixel);
+    return toolkit;
+}
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeAsWindowSystem(platform::Window& window) {
+    dynamic_cast<platform::qt::QtWindow&>(window).widget()->close();
+}
+
+int runUntilQuit() {
+    return QApplication::exec();
+}
+
+void activate(platform::Window& window) {
+    QWidget* widget = dynamic_cast<platform::qt::QtWindow&>(window).widget();
+    widget->activateWindow();
+    // A window that never turns active still gets the key, as the focus widget has it.
+    (void)QTest::qWaitForWindowActive(widget);
+}
+
+void press(platform::Window& window, Key key) {
+    activate(window);
+    QWidget* widget = dynamic_cast<platform::qt::QtWindow&>(window).widget();
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+    QTest::keyClick(focused, qtKey(key));
+}
+
+void pressInNextBox(Key key, int afterMilliseconds, std::function<void()> whileShown) {
+    // The box runs an event loop of its own, in which this comes.
+    QTimer::singleShot(afterMilliseconds, [key, whileShown = std::move(whileShown)] {
+        if (whileShown) {
+            whileShown();
+        }
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, qtKey(key));
+        }
+    });
+}
+
+void wait(int milliseconds) {
+    QTest::qWait(milliseconds);
+}
+
+PixelSize pixelSize(platform::Control& control) {
+    const QSize size = widgetOf(control)->size();
+    return {size.width(), size.height()};
+}
+
+bool shownOnScreen(platform::Control& control) {
+    return !widgetOf(control)->isHidden();
+}
+
+int textWidth(platform::Label& label, const std::string& text) {
+    return widgetOf(label)->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+}
+
+int lineHeight(platform::Label& label) {
+    return widgetOf(label)->fontMetrics().height();
+}
+
+void turnPage(platform::Calendar& calendar, bool forward) {
+    // What the arrows in the calendar's header do.
+    auto* widget = static_cast<QCalendarWidget*>(widgetOf(calendar));
+    if (forward) {
+        widget->showNextMonth();
+    } else {
+        widget->showPreviousMonth();
+    }
+}
+
+bool looksLikeDefault(platform::Button& button) {
+    return static_cast<QPushButton*>(widgetOf(button))->isDefault();
+}
+
+} // namespace binding

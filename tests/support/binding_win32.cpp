@@ -1,0 +1,176 @@
+#include "binding.h"
+
+#include "platform/win32/message_loop.h"
+#include "platform/win32/win32_control.h"
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_message_box.h"
+#include "platform/win32/win32_toolkit.h"
+#include "platform/win32/win32_units.h"
+#include "platform/win32/win32_window.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <utility>
+
+namespace binding {
+
+namespace {
+
+HWND handleOf(platform::Control& control) {
+    return dynamic_cast<platform::win32::ChildControl&>(control).handle();
+}
+
+UINT virtualKey(Key key) {
+    return key == Key::Enter ? VK_RETURN : key == Key::Escape ? VK_ESCAPE : VK_TAB;
+}
+
+// Posted like the window system's own key messages, through the program's message loop.
+void postKey(HWND target, UINT code) {
+    PostMessageW(target, WM_KEYDOWN, code, 1);
+    PostMessageW(target, WM_KEYUP, code, 0xC0000001);
+}
+
+UINT nextBoxKey = 0;
+std::function<void()> whileBoxShown;
+
+BOOL CALLBACK pressInBox(HWND window, LPARAM found) {
+    wchar_t className[16]{};
+    GetClassNameW(window, className, 16);
+    if (lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    postKey(window, nextBoxKey);
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+void CALLBACK lookForBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (whileBoxShown) {
+        std::exchange(whileBoxShown, nullptr)();
+    }
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), &pressInBox, reinterpret_cast<LPARAM>(&found));
+    if (found) {
+        KillTimer(nullptr, timer);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<platform::MessageBox> makeMessageBox() {
+    return std::make_unique<platform::win32::Win32MessageBox>();
+}
+
+std::unique_ptr<platform::Toolkit> makeToolkit(double twipsPerPixel) {
+    auto toolkit = std::make_unique<platform::win32::Win32Toolkit>();
+    toolkit->setTwipsPerPixelX(twipsPerPixel);
+    return toolkit;
+}
+
+void settle() {
+    platform::win32::processPendingMessages();
+}
+
+void closeAsWindowSystem(platform::Window& window) {
+    SendMessageW(dynamic_cast<platform::win32::Win32Window&>(window).handle(), WM_SYSCOMMAND,
+                 SC_CLOSE, 0);
+}
+
+int runUntilQuit() {
+    return platform::win32::runMessageLoop();
+}
+
+void activate(platform::Window& window) {
+    HWND handle = dynamic_cast<platform::win32::Win32Window&>(window).handle();
+    SetForegroundWindow(handle);
+    SetActiveWindow(handle);
+    settle();
+}
+
+void press(platform::Window& window, Key key) {
+    activate(window);
+    HWND handle = dynamic_cast<platform::win32::Win32Window&>(window).handle();
+    HWND focused = GetFocus();
+    if (!focused || GetAncestor(focused, GA_ROOT) != handle) {
+        focused = handle;
+    }
+    postKey(focused, virtualKey(key));
+    settle();
+}
+
+void pressInNextBox(Key key, int afterMilliseconds, std::function<void()> whileShown) {
+    // The box runs a message loop of its own, in which the timer comes.
+    nextBoxKey = virtualKey(key);
+    whileBoxShown = std::move(whileShown);
+    SetTimer(nullptr, 0, static_cast<UINT>(afterMilliseconds > 50 ? afterMilliseconds : 50),
+             &lookForBox);
+}
+
+void wait(int milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < static_cast<DWORD>(milliseconds)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        settle();
+    }
+}
+
+PixelSize pixelSize(platform::Control& control) {
+    RECT rect{};
+    GetWindowRect(handleOf(control), &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+bool shownOnScreen(platform::Control& control) {
+    return (GetWindowLongPtrW(handleOf(control), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+int textWidth(platform::Label& label, const std::string& text) {
+    HWND handle = handleOf(label);
+    const platform::win32::WindowDc dc(handle);
+    const platform::win32::Selection font(
+        dc.get(), reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)));
+    const std::wstring wide = platform::win32::toWide(text);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
+    return extent.cx;
+}
+
+int lineHeight(platform::Label& label) {
+    HWND handle = handleOf(label);
+    const platform::win32::WindowDc dc(handle);
+    const platform::win32::Selection font(
+        dc.get(), reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    return metrics.tmHeight;
+}
+
+void turnPage(platform::Calendar& calendar, bool forward) {
+    // A click on the arrow in the calendar's header, found where the calendar says it is.
+    HWND handle = handleOf(calendar);
+    RECT client{};
+    GetClientRect(handle, &client);
+    const UINT arrow = forward ? MCHT_TITLEBTNNEXT : MCHT_TITLEBTNPREV;
+    for (int y = 0; y < client.bottom / 3; y += 2) {
+        for (int x = 0; x < client.right; x += 2) {
+            MCHITTESTINFO hit{};
+            hit.cbSize = sizeof(hit);
+            hit.pt = {x, y};
+            SendMessageW(handle, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+            if (hit.uHit == arrow) {
+                PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                PostMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                settle();
+                return;
+            }
+        }
+    }
+}
+
+bool looksLikeDefault(platform::Button& button) {
+    return (GetWindowLongPtrW(handleOf(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+} // namespace binding
