@@ -8,6 +8,9 @@
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Started from a Downloads folder, the program must not load a library planted beside it:
+    // libraries come from Windows' own folder only.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     platform::win32::Win32Toolkit toolkit;
     platform::win32::Win32Clock clock;
     platform::win32::Win32MessageBox messageBox;

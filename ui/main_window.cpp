@@ -116,8 +116,9 @@ void frmHarrwerk::Timer1_Timer() {
     if (now != AltZeit) {
         Anzeige(now);
         AltZeit = now;
+        m_arrangeAfterRefresh = false;
     }
-    if (!Angeordnet) {
+    if (!Angeordnet && !m_arrangeAfterRefresh) {
         arrange();
         Angeordnet = true;
     }
@@ -142,6 +143,12 @@ void frmHarrwerk::arrange() {
     m_lblNochZeit->setAutoSize(false);
     m_cmdSet->setTop(roundHalfEven(layout.setButtonTop));
     m_cmdSet->setLeft(roundHalfEven(layout.setButtonLeft));
+}
+
+void frmHarrwerk::arrangeAgain() {
+    m_lblNochZeit->setAutoSize(true);
+    Angeordnet = false;
+    m_arrangeAfterRefresh = true;
 }
 
 void frmHarrwerk::cmdEnde_Click() {

@@ -50,6 +50,10 @@ public:
 
     core::Target target() const;
     void setTarget(const core::Target& target);
+    // A new target can bring note lines that the first layout left no room for: the countdown
+    // label fits its caption again, and the tick that first shows the new target lays the
+    // window out anew, as the first tick did.
+    void arrangeAgain();
 
     // The settings dialog reports that it has unloaded itself.
     void settingsDialogClosed();
@@ -69,6 +73,8 @@ private:
 
     std::int32_t Abstand{0};
     bool Angeordnet{false};
+    // The layout waits for the next refresh, which brings the new target's captions.
+    bool m_arrangeAfterRefresh{false};
     bool m_shownBefore{false};
 
     platform::Services m_services;

@@ -82,6 +82,7 @@ void frmEinstellen::Load() {
     m_calendar1->setYear(static_cast<std::int16_t>(m_main.ZielJahr));
     m_calendar1->setMonth(static_cast<std::int16_t>(m_main.ZielMonat));
     m_calendar1->setDay(static_cast<std::int16_t>(m_main.ZielTag));
+    m_shownAtLoad = {m_calendar1->year(), m_calendar1->month(), m_calendar1->day()};
     m_txtTime[0]->setText(core::format::twoDigits(m_main.ZielStunde));
     m_txtTime[1]->setText(core::format::twoDigits(m_main.ZielMinute));
     m_txtTime[2]->setText(core::format::twoDigits(m_main.ZielSekunde));
@@ -136,8 +137,15 @@ void frmEinstellen::cmdOk_Click() {
         }
         time[static_cast<std::size_t>(index)] = *value;
     }
-    const core::Target chosen{
-        m_calendar1->year(), m_calendar1->month(), m_calendar1->day(), time[0], time[1], time[2]};
+    core::Target chosen{m_main.ZielJahr, m_main.ZielMonat, m_main.ZielTag,
+                        time[0],         time[1],          time[2]};
+    const std::array<std::int16_t, 3> picked{m_calendar1->year(), m_calendar1->month(),
+                                             m_calendar1->day()};
+    if (picked != m_shownAtLoad) {
+        chosen.year = picked[0];
+        chosen.month = picked[1];
+        chosen.day = picked[2];
+    }
     if (!core::composeTarget(chosen)) {
         m_services.messageBox.warn("Mit dieser Uhrzeit läuft das Ziel über das Jahr 9999 hinaus. "
                                    "Bitte ein früheres Datum wählen.",
@@ -147,6 +155,7 @@ void frmEinstellen::cmdOk_Click() {
     }
 
     m_main.setTarget(chosen);
+    m_main.arrangeAgain();
 
     const settings::SaveResult saved = settings::saveTarget(m_main.Datei, chosen);
     if (saved.status == settings::SaveStatus::Failed) {

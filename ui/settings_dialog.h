@@ -42,6 +42,10 @@ private:
     platform::Services m_services;
     frmHarrwerk& m_main;
     bool m_loaded{false};
+    // The date the calendar showed when the dialog loaded. A calendar may not show every
+    // date the file can hold (the Windows one starts in 1753); unless the user picks another
+    // date, the stored one stays.
+    std::array<std::int16_t, 3> m_shownAtLoad{};
     std::unique_ptr<platform::Window> m_window;
     platform::Button* m_cmdOk{nullptr};
     std::array<platform::TextBox*, 3> m_txtTime{};

@@ -6,10 +6,13 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 
 #include <utility>
 
@@ -26,16 +29,22 @@ public:
     common::KeyPressHandler onKeyPress;
 
 protected:
+    // Text arrives by keys, and also by a paste, a drop, an input method (which is also how
+    // on-screen keyboards and composed characters such as "²" come) and, on X11, a middle-click
+    // paste of the selection: all of it passes the handler as if typed.
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString passed(const QString& text) const {
         return QString::fromStdU16String(common::passAsTyped(text.toStdU16String(), onKeyPress));
     }
-    // Inserts the clipboard's text as if it were typed.
-    void paste() {
-        const QString text = passed(QGuiApplication::clipboard()->text());
+    // Inserts the clipboard's text (or the selection's) as if it were typed.
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard) {
+        const QString text = passed(QGuiApplication::clipboard()->text(mode));
         if (!isReadOnly() && !text.isEmpty()) {
             insert(text);
         }
@@ -91,6 +100,45 @@ void FilteringLineEdit::keyPressEvent(QKeyEvent* event) {
         }
         event->accept();
     }
+}
+
+void FilteringLineEdit::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const QString text = passed(event->mimeData()->text());
+    if (!text.isEmpty()) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        insert(text);
+    }
+    // Accepted as a copy even when nothing was taken, so that no drag moves text out of
+    // where it came from.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void FilteringLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    const QString text = commit.isEmpty() ? commit : passed(commit);
+    if (text == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(text, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+void FilteringLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        paste(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void FilteringLineEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -43,10 +43,6 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     setCaption(design.caption);
 }
 
-Win32Label::~Win32Label() {
-    RemoveWindowSubclass(handle(), &Win32Label::subclassProcedure, subclassId);
-}
-
 LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                                LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR data) {
     auto* self = reinterpret_cast<Win32Label*>(data);
@@ -70,6 +66,10 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     case syncVisibilityMessage:
         self->syncVisibility();
         return 0;
+    case WM_NCDESTROY:
+        // The subclass goes with the window; left to the system, its record stays behind.
+        RemoveWindowSubclass(hwnd, &Win32Label::subclassProcedure, subclassId);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
     default:
         return DefSubclassProc(hwnd, message, wParam, lParam);
     }

@@ -16,7 +16,6 @@ namespace platform::win32 {
 class Win32Label final : public Win32Control<common::LabelBase> {
 public:
     Win32Label(Win32Window& window, const LabelDesign& design);
-    ~Win32Label() override;
 
     void setLabelFor(Control& control) override;
 

@@ -60,10 +60,6 @@ Win32TextBox::Win32TextBox(Win32Window& window, const TextBoxDesign& design)
                       reinterpret_cast<DWORD_PTR>(this));
 }
 
-Win32TextBox::~Win32TextBox() {
-    RemoveWindowSubclass(handle(), &Win32TextBox::subclassProcedure, subclassId);
-}
-
 LRESULT CALLBACK Win32TextBox::subclassProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                                  LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR data) {
     auto* self = reinterpret_cast<Win32TextBox*>(data);
@@ -83,6 +79,10 @@ LRESULT CALLBACK Win32TextBox::subclassProcedure(HWND hwnd, UINT message, WPARAM
             self->paste();
             return 0;
         }
+        break;
+    case WM_NCDESTROY:
+        // The subclass goes with the window; left to the system, its record stays behind.
+        RemoveWindowSubclass(hwnd, &Win32TextBox::subclassProcedure, subclassId);
         break;
     default:
         break;

@@ -12,7 +12,6 @@ namespace platform::win32 {
 class Win32TextBox final : public Win32Control<common::ControlBase<TextBox>> {
 public:
     Win32TextBox(Win32Window& window, const TextBoxDesign& design);
-    ~Win32TextBox() override;
 
     std::string text() const override;
     void setText(const std::string& text) override;

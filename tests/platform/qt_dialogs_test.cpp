@@ -1,12 +1,19 @@
+#include "designs.h"
+#include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_text_box.h"
 #include "platform/qt/qt_translations.h"
+#include "platform/qt/qt_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -50,9 +57,41 @@ TEST(QtTranslations, QtsOwnButtonsAndMenusSpeakTheLocalesLanguage) {
     EXPECT_TRUE(seen.buttons.contains("&Ja")) << seen.buttons.join(",").toStdString();
     EXPECT_TRUE(seen.buttons.contains("&Nein")) << seen.buttons.join(",").toStdString();
 
-    QLineEdit field;
-    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
-    EXPECT_TRUE(menu->actions().first()->text().startsWith("&Rückgängig"));
+    // A time field's menu: Qt's words, and no shortcut beside them, since the field refuses
+    // Ctrl+V, Ctrl+C and Ctrl+Z with a beep.
+    platform::qt::QtWindow window(designs::testWindow, platform::common::Twips(15), QIcon());
+    auto& box = dynamic_cast<platform::qt::QtTextBox&>(window.addTextBox(designs::timeField()));
+    window.show();
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    items << action->text();
+                }
+            }
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            box.lineEdit()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box.lineEdit(), &event);
+    EXPECT_EQ(items, (QStringList{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren",
+                                  "Einf&ügen", "Löschen", "Alles auswählen"}));
+}
+
+TEST(QtBeeper, WhereThereIsNoSoundTheFocusedFieldFlashes) {
+    platform::qt::QtWindow window(designs::testWindow, platform::common::Twips(15), QIcon());
+    auto& box = dynamic_cast<platform::qt::QtTextBox&>(window.addTextBox(designs::timeField()));
+    window.show();
+    QApplication::setActiveWindow(window.widget());
+    box.setFocus();
+    QLineEdit* field = box.lineEdit();
+    const QColor base = field->palette().color(QPalette::Base);
+    platform::qt::QtBeeper(true).beep();
+    EXPECT_EQ(field->palette().color(QPalette::Base), field->palette().color(QPalette::Highlight));
+    QTest::qWait(300);
+    EXPECT_EQ(field->palette().color(QPalette::Base), base) << "and only for a moment";
 }
 
 TEST(QtTranslations, WindowsStayLeftToRightUnderARightToLeftLanguage) {

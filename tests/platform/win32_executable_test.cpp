@@ -24,11 +24,18 @@ std::vector<char> fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The names of the libraries in the import table of a 64-bit executable.
-std::vector<std::string> importedLibraries(const std::vector<char>& image) {
-    std::vector<std::string> names;
+// The libraries in the import table of a 64-bit executable, and the functions it takes from
+// them by name.
+struct Imports {
+    std::vector<std::string> libraries;
+    std::set<std::string> functions;
+};
+
+Imports importsOf(const std::vector<char>& image) {
+    Imports imports;
+    std::vector<std::string>& names = imports.libraries;
     if (image.size() < sizeof(IMAGE_DOS_HEADER)) {
-        return names;
+        return imports;
     }
     IMAGE_DOS_HEADER dos{};
     std::memcpy(&dos, image.data(), sizeof(dos));
@@ -56,8 +63,20 @@ std::vector<std::string> importedLibraries(const std::vector<char>& image) {
             break;
         }
         names.emplace_back(image.data() + offsetOf(entry.Name));
+        for (std::size_t thunk = offsetOf(entry.OriginalFirstThunk); thunk != 0;
+             thunk += sizeof(ULONGLONG)) {
+            ULONGLONG value = 0;
+            std::memcpy(&value, image.data() + thunk, sizeof(value));
+            if (value == 0) {
+                break;
+            }
+            if (!(value & IMAGE_ORDINAL_FLAG64)) {
+                // A hint of two bytes, then the name.
+                imports.functions.insert(image.data() + offsetOf(static_cast<DWORD>(value)) + 2);
+            }
+        }
     }
-    return names;
+    return imports;
 }
 
 class Win32ExecutableTest : public ::testing::Test {
@@ -88,7 +107,7 @@ protected:
 } // namespace
 
 TEST_F(Win32ExecutableTest, ImportsOnlyTheSystemsOwnLibraries) {
-    const std::vector<std::string> imports = importedLibraries(fileBytes(HARRWERK_EXE));
+    const std::vector<std::string> imports = importsOf(fileBytes(HARRWERK_EXE)).libraries;
     ASSERT_FALSE(imports.empty());
     wchar_t system[MAX_PATH]{};
     GetSystemDirectoryW(system, MAX_PATH);
@@ -154,4 +173,10 @@ TEST_F(Win32ExecutableTest, ItsIconHasTheDesignFirstAndEverySizeWindowsAsksFor) 
         LoadImageW(module, MAKEINTRESOURCEW(HARRWERK_ICON), IMAGE_ICON, 48, 48, 0));
     EXPECT_NE(icon, nullptr);
     DestroyIcon(icon);
+}
+
+TEST_F(Win32ExecutableTest, LoadsLibrariesOnlyFromTheSystemFolder) {
+    // A program that users start from their Downloads folder must not load a library that
+    // lies beside it there; it restricts the search before anything else.
+    EXPECT_TRUE(importsOf(fileBytes(HARRWERK_EXE)).functions.count("SetDefaultDllDirectories"));
 }

@@ -7,9 +7,11 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -132,6 +134,56 @@ TEST_F(SettingsDialogTest, KeysThatEditOrMoveKeepTheirFunctionTypedTextIsFiltere
             type(minute, key, text, modifiers);
         }
         EXPECT_EQ(minute.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+}
+
+TEST_F(SettingsDialogTest, TextThatArrivesOtherThanByKeysIsTakenAsTyped) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& hour = dialog.txtTime(0);
+    QLineEdit* field = lineEditOf(hour);
+    const auto drop = [field](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(QPoint(2, 2), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent dropped(QPointF(2, 2), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &dropped);
+    };
+    const auto commit = [field](const QString& text) {
+        // As an input method, an on-screen keyboard or a dead key followed by 2 delivers it.
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(field, &event);
+    };
+    const auto middleClick = [field](const QString& text) {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::mouseClick(field, Qt::MiddleButton, Qt::NoModifier, QPoint(2, 2));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> deliver;
+        QString text;
+        const char* expected;
+        int beeps;
+    };
+    std::vector<Case> cases{
+        {"dropped digits", drop, "42", "42", 0},
+        {"dropped with a letter", drop, "x9", "9", 1},
+        {"committed by an input method", commit, "x9", "9", 1},
+        {"a superscript two from a dead key", commit, QString(QChar(0xB2)), "", 1},
+        {"committed digits", commit, "07", "07", 0},
+    };
+    // Only a platform with a selection (X11) pastes it with the middle button.
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        cases.push_back({"the selection, by the middle button", middleClick, "7a", "7", 1});
+    }
+    for (const Case& c : cases) {
+        hour.setText("");
+        const int beepsBefore = beeper.beeps;
+        c.deliver(c.text);
+        EXPECT_EQ(hour.text(), c.expected) << c.name;
         EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
     }
 }

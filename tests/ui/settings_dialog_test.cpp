@@ -159,3 +159,60 @@ TEST_F(SettingsDialogTest, AFailedSaveKeepsTheNewTargetAndTheOldFileAndSaysWhy) 
     EXPECT_TRUE(std::filesystem::is_directory(TempFolder::fromUtf8(form->Datei)));
     EXPECT_EQ(folder.read("Harrwerk.INI"), "#2006-07-14#\r\n#11:00:00#\r\n");
 }
+
+TEST_F(SettingsDialogTest, ANewTargetGetsTheWholeCountdownAsARestartWould) {
+    // No note line on 7 April 2006 with the defaults; an hour of 99 moves the target four days
+    // on, and the two-digit note appears.
+    clock.set(2006, 4, 7, 12, 0, 0);
+    form.reset();
+    start();
+    form->Timer1_Timer();
+    const int firstWidth = form->window().outerWidth();
+    ui::frmEinstellen& dialog = open();
+    setTime(dialog, "99", "00", "00");
+    dialog.cmdOk().click();
+    settle();
+    form->Timer1_Timer(); // still the same second: nothing new yet
+    EXPECT_EQ(form->window().outerWidth(), firstWidth);
+    clock.set(2006, 4, 7, 12, 0, 1);
+    form->Timer1_Timer();
+    const std::vector<std::string> shown = lines(form->lblNochZeit().caption());
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(shown[5], " Am Montag, 10. April 2006 wird es zweistellig ");
+    const int width = form->lblNochZeit().width();
+    const int height = form->lblNochZeit().height();
+    const int windowWidth = form->window().outerWidth();
+    EXPECT_EQ(windowWidth, width + 4 * 45);
+
+    // Ordinary ticks lay out nothing again.
+    clock.set(2006, 4, 7, 12, 0, 2);
+    form->Timer1_Timer();
+    EXPECT_EQ(form->lblNochZeit().height(), height);
+
+    // A restart at that moment shows the same.
+    form.reset();
+    settle();
+    clock.set(2006, 4, 7, 12, 0, 1);
+    start();
+    form->Timer1_Timer();
+    EXPECT_EQ(form->lblNochZeit().width(), width);
+    EXPECT_EQ(form->lblNochZeit().height(), height);
+    EXPECT_EQ(form->window().outerWidth(), windowWidth);
+}
+
+TEST_F(SettingsDialogTest, AStoredDateTheCalendarCannotShowStaysStored) {
+    // The Windows calendar starts in 1753. OK without touching it keeps the stored date; a date
+    // the user picks is taken.
+    folder.write("Harrwerk.INI", "#1700-03-01#\r\n#11:00:00#\r\n");
+    form.reset();
+    start();
+    open().cmdOk().click();
+    settle();
+    EXPECT_EQ(folder.read("Harrwerk.INI"), "#1700-03-01#\r\n#11:00:00#\r\n");
+    EXPECT_EQ(form->target(), (core::Target{1700, 3, 1, 11, 0, 0}));
+
+    ui::frmEinstellen& dialog = open();
+    selectDate(dialog, 1999, 12, 31);
+    dialog.cmdOk().click();
+    EXPECT_EQ(folder.read("Harrwerk.INI"), "#1999-12-31#\r\n#11:00:00#\r\n");
+}
