@@ -13,10 +13,20 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace platform::qt {
+
+namespace {
+
+// A Wayland compositor places every window itself; a program cannot.
+bool compositorPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
 
 // The top-level widget: it routes closing and the Enter and Esc keys to its window.
 class HostWidget final : public QWidget {
@@ -88,10 +98,45 @@ private:
     bool m_forwardingEnter{false};
 };
 
+void keepNormalState(QWidget& widget) {
+    if (!compositorPlacesWindows()) {
+        return;
+    }
+    widget.winId();
+    QWindow* window = widget.windowHandle();
+    QObject::connect(window, &QWindow::windowStateChanged, &widget,
+                     [window](Qt::WindowState state) {
+                         if (state == Qt::WindowNoState) {
+                             return;
+                         }
+                         // Not at once: the request may come from Qt's own title bar, which showing
+                         // the window anew replaces.
+                         QTimer::singleShot(0, window, [window] {
+                             if (window->isVisible()) {
+                                 window->hide();
+                                 window->setWindowStates(Qt::WindowNoState);
+                                 window->show();
+                             }
+                         });
+                     });
+}
+
+QWidget* windowToBelongTo() {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<HostWidget*>(widget) && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
                    std::shared_ptr<CalendarPool> calendars)
     : WindowBase(twips), m_host(std::make_unique<HostWidget>(this)),
-      m_calendars(std::move(calendars)) {
+      m_calendars(std::move(calendars)), m_belongsToShownWindow(!design.inTaskbar) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
         flags |= Qt::Tool;
@@ -110,6 +155,7 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
         m_host->setFont(toQFont(*design.font));
     }
     m_host->setFixedSize(twips.toPixels(design.clientWidth), twips.toPixels(design.clientHeight));
+    keepNormalState(*m_host);
     m_focusFollower = QObject::connect(qApp, &QApplication::focusChanged, m_host.get(),
                                        [this](QWidget*, QWidget* now) {
                                            if (now && now->window() == m_host.get()) {
@@ -158,6 +204,13 @@ Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
 }
 
 void QtWindow::show() {
+    // A window without a taskbar entry is a dialog of the window it is opened from: the
+    // compositor keeps it above that window, and lists it with it.
+    QWidget* owner = m_belongsToShownWindow ? windowToBelongTo() : nullptr;
+    if (owner && owner != m_host.get()) {
+        m_host->winId();
+        m_host->windowHandle()->setTransientParent(owner->windowHandle());
+    }
     if (m_hiddenAt && m_host->windowHandle()) {
         // Without a position of its own, a window shown again is placed anew by the window
         // manager; it comes back where the user left it. Moving the widget to where it
@@ -171,7 +224,7 @@ void QtWindow::show() {
 }
 
 void QtWindow::hide() {
-    if (m_host->isVisible()) {
+    if (m_host->isVisible() && !compositorPlacesWindows()) {
         m_hiddenAt = m_host->geometry().topLeft();
     }
     m_host->hide();
