@@ -21,9 +21,18 @@ namespace platform::qt {
 
 namespace {
 
-// A Wayland compositor places every window itself; a program cannot.
-bool compositorPlacesWindows() {
+bool onWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Shows the window again in its normal state. Under Wayland this makes it a new window for
+// the compositor, which forgets what was asked of the old one.
+void showAnewInNormalState(QWindow& window) {
+    if (window.isVisible()) {
+        window.hide();
+        window.setWindowStates(Qt::WindowNoState);
+        window.show();
+    }
 }
 
 } // namespace
@@ -99,26 +108,19 @@ private:
 };
 
 void keepNormalState(QWidget& widget) {
-    if (!compositorPlacesWindows()) {
+    if (!onWayland()) {
         return;
     }
     widget.winId();
     QWindow* window = widget.windowHandle();
-    QObject::connect(window, &QWindow::windowStateChanged, &widget,
-                     [window](Qt::WindowState state) {
-                         if (state == Qt::WindowNoState) {
-                             return;
-                         }
-                         // Not at once: the request may come from Qt's own title bar, which showing
-                         // the window anew replaces.
-                         QTimer::singleShot(0, window, [window] {
-                             if (window->isVisible()) {
-                                 window->hide();
-                                 window->setWindowStates(Qt::WindowNoState);
-                                 window->show();
-                             }
-                         });
-                     });
+    QObject::connect(
+        window, &QWindow::windowStateChanged, &widget, [window](Qt::WindowState state) {
+            if (state != Qt::WindowNoState) {
+                // Not at once: the request may come from Qt's own title bar, which showing the
+                // window anew replaces. Still before the compositor's answer, which comes later.
+                QTimer::singleShot(0, window, [window] { showAnewInNormalState(*window); });
+            }
+        });
 }
 
 QWidget* windowToBelongTo() {
@@ -224,7 +226,8 @@ void QtWindow::show() {
 }
 
 void QtWindow::hide() {
-    if (m_host->isVisible() && !compositorPlacesWindows()) {
+    // A Wayland compositor places every window itself: there a program cannot put one back.
+    if (m_host->isVisible() && !onWayland()) {
         m_hiddenAt = m_host->geometry().topLeft();
     }
     m_host->hide();
