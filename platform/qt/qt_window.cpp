@@ -117,7 +117,8 @@ void keepNormalState(QWidget& widget) {
         window, &QWindow::windowStateChanged, &widget, [window](Qt::WindowState state) {
             if (state != Qt::WindowNoState) {
                 // Not at once: the request may come from Qt's own title bar, which showing the
-                // window anew replaces. Still before the compositor's answer, which comes later.
+                // window anew replaces. Still ahead of the compositor's answer, which Qt takes
+                // on in a later turn of the event loop.
                 QTimer::singleShot(0, window, [window] { showAnewInNormalState(*window); });
             }
         });

@@ -23,8 +23,8 @@ using common::Twips;
 // say, and the compositor obeys them: weston ends the program when a window of fixed size
 // does not fill the maximised size it is given, and a minimised window cannot be brought back
 // where there is no task bar. No window of the program has these buttons, so on Wayland any
-// such request is undone: the window is shown anew, in its normal state, before the
-// compositor's answer can reach it. Elsewhere the window manager respects the fixed size.
+// such request is undone: the window is shown anew, in its normal state, before the program
+// takes on the compositor's answer. Elsewhere the window manager respects the fixed size.
 void keepNormalState(QWidget& widget);
 
 // The window a new window or message box belongs to: the active one or, where the window
