@@ -18,6 +18,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harrwerk"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    // Under Wayland the desktop finds the program's entry, and with it its name and icon, by
+    // this name; under X11 by the window class, "Harrwerk" after the application name.
+    QApplication::setDesktopFileName(QStringLiteral("de.korvendahl.harrwerk"));
     // The program ends when the main window is unloaded, not when the last window closes:
     // the main window is hidden while the settings dialog is open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_message_box.h"
 
 #include "platform/qt/qt_units.h"
+#include "platform/qt/qt_window.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -39,17 +40,19 @@ QFont titleBarFont() {
 
 Answer QtMessageBox::ask(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::Question, toQString(title), toQString(text),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                    QMessageBox::Yes | QMessageBox::No, windowToBelongTo());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     makeRoomForTitle(box);
+    keepNormalState(box);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void QtMessageBox::warn(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::Warning, toQString(title), captionText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    windowToBelongTo());
     makeRoomForTitle(box);
+    keepNormalState(box);
     box.exec();
 }
 

@@ -13,10 +13,29 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace platform::qt {
+
+namespace {
+
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Shows the window again in its normal state. Under Wayland this makes it a new window for
+// the compositor, which forgets what was asked of the old one.
+void showAnewInNormalState(QWindow& window) {
+    if (window.isVisible()) {
+        window.hide();
+        window.setWindowStates(Qt::WindowNoState);
+        window.show();
+    }
+}
+
+} // namespace
 
 // The top-level widget: it routes closing and the Enter and Esc keys to its window.
 class HostWidget final : public QWidget {
@@ -88,10 +107,39 @@ private:
     bool m_forwardingEnter{false};
 };
 
+void keepNormalState(QWidget& widget) {
+    if (!onWayland()) {
+        return;
+    }
+    widget.winId();
+    QWindow* window = widget.windowHandle();
+    QObject::connect(
+        window, &QWindow::windowStateChanged, &widget, [window](Qt::WindowState state) {
+            if (state != Qt::WindowNoState) {
+                // Not at once: the request may come from Qt's own title bar, which showing the
+                // window anew replaces. Still ahead of the compositor's answer, which Qt takes
+                // on in a later turn of the event loop.
+                QTimer::singleShot(0, window, [window] { showAnewInNormalState(*window); });
+            }
+        });
+}
+
+QWidget* windowToBelongTo() {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<HostWidget*>(widget) && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
                    std::shared_ptr<CalendarPool> calendars)
     : WindowBase(twips), m_host(std::make_unique<HostWidget>(this)),
-      m_calendars(std::move(calendars)) {
+      m_calendars(std::move(calendars)), m_belongsToShownWindow(!design.inTaskbar) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
         flags |= Qt::Tool;
@@ -110,6 +158,7 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
         m_host->setFont(toQFont(*design.font));
     }
     m_host->setFixedSize(twips.toPixels(design.clientWidth), twips.toPixels(design.clientHeight));
+    keepNormalState(*m_host);
     m_focusFollower = QObject::connect(qApp, &QApplication::focusChanged, m_host.get(),
                                        [this](QWidget*, QWidget* now) {
                                            if (now && now->window() == m_host.get()) {
@@ -158,6 +207,13 @@ Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
 }
 
 void QtWindow::show() {
+    // A window without a taskbar entry is a dialog of the window it is opened from: the
+    // compositor keeps it above that window, and lists it with it.
+    QWidget* owner = m_belongsToShownWindow ? windowToBelongTo() : nullptr;
+    if (owner && owner != m_host.get()) {
+        m_host->winId();
+        m_host->windowHandle()->setTransientParent(owner->windowHandle());
+    }
     if (m_hiddenAt && m_host->windowHandle()) {
         // Without a position of its own, a window shown again is placed anew by the window
         // manager; it comes back where the user left it. Moving the widget to where it
@@ -171,7 +227,8 @@ void QtWindow::show() {
 }
 
 void QtWindow::hide() {
-    if (m_host->isVisible()) {
+    // A Wayland compositor places every window itself: there a program cannot put one back.
+    if (m_host->isVisible() && !onWayland()) {
         m_hiddenAt = m_host->geometry().topLeft();
     }
     m_host->hide();

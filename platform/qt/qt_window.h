@@ -19,6 +19,19 @@ class HostWidget;
 
 using common::Twips;
 
+// Qt's own title bar on Wayland offers maximise and minimise buttons whatever a window's flags
+// say, and the compositor obeys them: weston ends the program when a window of fixed size
+// does not fill the maximised size it is given, and a minimised window cannot be brought back
+// where there is no task bar. No window of the program has these buttons, so on Wayland any
+// such request is undone: the window is shown anew, in its normal state, before the program
+// takes on the compositor's answer. Elsewhere the window manager respects the fixed size.
+void keepNormalState(QWidget& widget);
+
+// The window a new window or message box belongs to: the active one or, where the window
+// system names none (a Wayland compositor that gives no window the keyboard), the window of
+// the program that is shown.
+QWidget* windowToBelongTo();
+
 class QtWindow final : public common::WindowBase {
 public:
     // Calendars come from the pool, when there is one.
@@ -51,6 +64,7 @@ private:
     std::unique_ptr<HostWidget> m_host;
     std::vector<std::unique_ptr<Control>> m_controls;
     std::shared_ptr<CalendarPool> m_calendars;
+    bool m_belongsToShownWindow;
     // Where the window was when it was last hidden.
     std::optional<QPoint> m_hiddenAt;
     QMetaObject::Connection m_focusFollower;

@@ -62,8 +62,9 @@ int runUntilQuit() {
 void activate(platform::Window& window) {
     QWidget* widget = dynamic_cast<platform::qt::QtWindow&>(window).widget();
     widget->activateWindow();
-    // A window that never turns active still gets the key, as the focus widget has it.
-    (void)QTest::qWaitForWindowActive(widget);
+    // A window that never turns active still gets the key, as the focus widget has it. Qt
+    // counts a dialog as active while the window it belongs to is; the wait is for the dialog.
+    (void)QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget; });
 }
 
 void press(platform::Window& window, Key key) {

@@ -289,7 +289,9 @@ TEST_F(SettingsDialogTest, EnterAnywhereButOnCancelConfirmsWithWhatIsBeingTyped)
         ui::frmEinstellen& dialog = open();
         QWidget* window = widgetOf(dialog.window());
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // Qt counts the dialog as active while the window it belongs to is; the wait is for the
+        // dialog itself.
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
         selectDate(dialog, 2027, 1, 15);
         QWidget* target = c.focus(dialog);
         ASSERT_NE(target, nullptr) << c.name;

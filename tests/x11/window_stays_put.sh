@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Under a real window manager (openbox on a private Xvfb), the main window comes back exactly
-# where it was each time the settings dialog closes, by Cancel (Esc) and by OK (Enter).
-#   window_stays_put.sh PROGRAM
-# Exits 77 (skipped) when Xvfb, openbox or xdotool is missing.
+# where it was each time the settings dialog closes, by Cancel (Esc) and by OK (Enter). Its
+# window class is the one the desktop entry names, by which desktops know the program.
+#   window_stays_put.sh PROGRAM DESKTOP_ENTRY
+# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing.
 set -euo pipefail
 program=$1
-for tool in Xvfb openbox xdotool xwininfo; do
+entry=$2
+for tool in Xvfb openbox xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
 done
 
@@ -45,6 +47,11 @@ find_window() {
     echo "$found"
 }
 main=$(find_window '^Frohes Erwarten!$')
+class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+if ! xprop -id "$main" WM_CLASS | grep -q ", \"$class\"$"; then
+    echo "the window class is not $class: $(xprop -id "$main" WM_CLASS)"
+    exit 1
+fi
 position() {
     xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'
 }
