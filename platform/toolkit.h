@@ -51,7 +51,7 @@ struct LabelDesign {
     std::string caption;
     Bounds bounds;
     std::optional<Colour> background; // none: transparent
-    Colour foreground;
+    std::optional<Colour> foreground; // none: the system's text colour
     bool border{false};
     Alignment alignment{Alignment::Left};
     bool autoSize{false};
@@ -69,6 +69,8 @@ struct LabelDesign {
 //   and top edge, so that a handler can read the new size; turned off, it keeps its current
 //   size and clips.
 // - Assistive tools read the caption as the label's text, and hear of each change.
+// - A colour the design leaves open is the system's, and follows the user's colour scheme
+//   when it changes; a designed colour stays whatever the scheme.
 class Label : public Control {
 public:
     virtual std::string caption() const = 0;
@@ -136,6 +138,7 @@ public:
     virtual void setDay(std::int16_t day) = 0;
 };
 
+// A window's own background is the system's, and follows the user's colour scheme.
 enum class WindowBorder { FixedSingle, FixedToolWindow };
 
 struct WindowDesign {

@@ -22,6 +22,8 @@ const Font buttonFont{"MS Sans Serif", 13.5};
 const Font displayFont{"MS Sans Serif", 13.5};
 const Font creditFont{"MS Sans Serif", 9.75, true};
 
+// The background is designed, so the text colour is too: the system's text colour could
+// vanish on light grey in a dark colour scheme.
 platform::LabelDesign displayLabel(int top) {
     return {"",   {2393, top, 165, 420}, lightGrey, black,
             true, Alignment::Centre,     true,      displayFont};

@@ -28,10 +28,12 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     : Win32Control<common::LabelBase>(
           window, window.createChild(WC_STATICW, L"", staticStyle(design), 0, design.bounds),
           design.autoSize),
-      m_foreground(toColorRef(design.foreground)), m_alignment(design.alignment),
-      m_fontDesign(design.font) {
+      m_alignment(design.alignment), m_fontDesign(design.font) {
     if (design.background) {
         m_background = toColorRef(*design.background);
+    }
+    if (design.foreground) {
+        m_foreground = toColorRef(*design.foreground);
     }
     m_font = window.font(m_fontDesign);
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
@@ -175,6 +177,11 @@ void Win32Label::showWidget(bool shown) {
     ShowWindow(handle(), shown ? SW_SHOWNA : SW_HIDE);
 }
 
+COLORREF Win32Label::textColour() const {
+    // Read at each paint, so that the label follows a change of the colour scheme.
+    return m_foreground ? *m_foreground : GetSysColor(COLOR_WINDOWTEXT);
+}
+
 void Win32Label::setLabelFor(Control& control) {
     if (auto* named = dynamic_cast<ChildControl*>(&control)) {
         window().nameBy(*this, *named);
@@ -234,7 +241,7 @@ void Win32Label::paint(HDC dc, const RECT& part) {
 
 void Win32Label::paintOpaque(HDC dc, const RECT& part) {
     const Selection font(dc, m_font);
-    SetTextColor(dc, m_foreground);
+    SetTextColor(dc, textColour());
     SetBkColor(dc, *m_background);
     SetBkMode(dc, OPAQUE);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -283,7 +290,7 @@ void Win32Label::paintTransparent(HDC dc, const RECT& part) {
 
 void Win32Label::drawCaption(HDC dc, POINT origin) const {
     const Selection font(dc, m_font);
-    SetTextColor(dc, m_foreground);
+    SetTextColor(dc, textColour());
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     RECT client{};

@@ -44,11 +44,12 @@ private:
     RECT lineRect(std::size_t index) const;
     int lineLeft(std::size_t index, const RECT& line) const;
     void resizePixels(int width, int height);
+    COLORREF textColour() const;
 
     std::vector<std::wstring> m_lines;
     std::vector<int> m_widths; // of each line, in pixels
     std::optional<COLORREF> m_background;
-    COLORREF m_foreground;
+    std::optional<COLORREF> m_foreground; // none: the system's
     Alignment m_alignment;
     Font m_fontDesign;
     HFONT m_font{nullptr};

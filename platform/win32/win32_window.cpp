@@ -181,6 +181,7 @@ LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         HANDLE_MSG(hwnd, WM_SETFOCUS, OnSetFocus);
         HANDLE_MSG(hwnd, WM_QUERYENDSESSION, OnQueryEndSession);
         HANDLE_MSG(hwnd, WM_ENDSESSION, OnEndSession);
+        HANDLE_MSG(hwnd, WM_SYSCOLORCHANGE, OnSysColorChange);
     case DM_GETDEFID:
         return OnGetDefaultId();
     case WM_DPICHANGED:
@@ -460,6 +461,15 @@ void Win32Window::OnSetFocus(HWND hwnd, HWND /*previous*/) {
         SetFocus(target);
         focusChanged(target);
     }
+}
+
+void Win32Window::OnSysColorChange(HWND hwnd) {
+    // The user changed the colour scheme. The common controls learn of it only from their
+    // parent; the labels read the system's colours as they paint.
+    for (const ChildControl* child : m_children) {
+        SendMessageW(child->handle(), WM_SYSCOLORCHANGE, 0, 0);
+    }
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 BOOL Win32Window::OnQueryEndSession(HWND /*hwnd*/) {

@@ -72,6 +72,7 @@ private:
     void OnClose(HWND hwnd);
     void OnActivate(HWND hwnd, UINT state, HWND other, BOOL minimized);
     void OnSetFocus(HWND hwnd, HWND previous);
+    void OnSysColorChange(HWND hwnd);
     BOOL OnQueryEndSession(HWND hwnd);
     void OnEndSession(HWND hwnd, BOOL ending);
     LRESULT OnGetDefaultId();
