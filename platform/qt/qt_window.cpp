@@ -7,6 +7,7 @@
 #include "platform/qt/qt_text_box.h"
 #include "platform/qt/qt_units.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,8 +22,10 @@ namespace platform::qt {
 // The top-level widget: it routes closing and the Enter and Esc keys to its window.
 class HostWidget final : public QWidget {
 public:
-    explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
+    HostWidget(QtWindow* owner, QAccessible::Role role) : m_owner(owner), m_role(role) {}
     void detach() { m_owner = nullptr; }
+    // What assistive tools hear the window is: the program's frame or a dialog.
+    QAccessible::Role role() const { return m_role; }
 
     // Enter in a control that would keep it to itself (a calendar takes Enter for its own
     // use) still reaches the window: the control handles it first, so that what is being
@@ -85,13 +88,39 @@ private:
     }
 
     QtWindow* m_owner;
+    QAccessible::Role m_role;
     bool m_forwardingEnter{false};
 };
 
+namespace {
+
+// A window as assistive tools see it, in its role. (Qt would make every window a plain
+// client area, a "filler" to a screen reader.)
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(HostWidget* host) : QAccessibleWidget(host, host->role()) {}
+};
+
+QAccessibleInterface* windowFactory(const QString& /*className*/, QObject* object) {
+    if (auto* host = dynamic_cast<HostWidget*>(object)) {
+        return new WindowAccessible(host);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
                    std::shared_ptr<CalendarPool> calendars)
-    : WindowBase(twips), m_host(std::make_unique<HostWidget>(this)),
+    : WindowBase(twips),
+      m_host(std::make_unique<HostWidget>(this, common::isDialog(design) ? QAccessible::Dialog
+                                                                         : QAccessible::Window)),
       m_calendars(std::move(calendars)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
         flags |= Qt::Tool;

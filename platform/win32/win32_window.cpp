@@ -1,5 +1,6 @@
 #include "platform/win32/win32_window.h"
 
+#include "platform/win32/dialog_accessible.h"
 #include "platform/win32/win32_button.h"
 #include "platform/win32/win32_calendar.h"
 #include "platform/win32/win32_label.h"
@@ -94,7 +95,7 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
         m_style |= WS_SYSMENU;
     }
     m_extendedStyle = WS_EX_CONTROLPARENT;
-    if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
+    if (common::isDialog(design)) {
         // A tool window has a narrow caption and no taskbar entry.
         m_extendedStyle |= WS_EX_TOOLWINDOW;
     } else {
@@ -182,6 +183,14 @@ LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         HANDLE_MSG(hwnd, WM_QUERYENDSESSION, OnQueryEndSession);
         HANDLE_MSG(hwnd, WM_ENDSESSION, OnEndSession);
         HANDLE_MSG(hwnd, WM_SYSCOLORCHANGE, OnSysColorChange);
+    case WM_GETOBJECT:
+        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+            common::isDialog(m_design)) {
+            if (const LRESULT object = dialogAccessibleObject(hwnd, wParam)) {
+                return object;
+            }
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case DM_GETDEFID:
         return OnGetDefaultId();
     case WM_DPICHANGED:

@@ -1,4 +1,5 @@
 // What a screen reader hears: the names Windows' accessibility gives the standard controls.
+#include "designs.h"
 #include "platform/win32/win32_label.h"
 #include "platform/win32/win32_text_box.h"
 #include "platform/win32/win32_units.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace platform::win32;
 
@@ -20,6 +22,21 @@ protected:
 };
 
 } // namespace
+
+// Without the fixture: as in the program, nothing has started COM on this thread before a
+// screen reader asks.
+TEST(Win32Accessibility, TheMainWindowIsAWindowAndTheDialogADialog) {
+    Win32Window main(designs::testWindow, 15.0);
+    Win32Window dialog(designs::dialogWindow, 15.0);
+    dialog.addButton(designs::button("&Ok", 100, platform::ButtonRole::Default));
+    main.show();
+    dialog.show();
+    EXPECT_EQ(accessibleRole(main.handle(), OBJID_CLIENT), ROLE_SYSTEM_CLIENT);
+    EXPECT_EQ(accessibleRole(dialog.handle(), OBJID_CLIENT), ROLE_SYSTEM_DIALOG);
+    // Otherwise the dialog reads as Windows reads any window: its name and its controls.
+    EXPECT_EQ(accessibleName(dialog.handle()), "Test");
+    EXPECT_EQ(shownElements(dialog.handle()), std::vector<std::string>{"Ok"});
+}
 
 TEST_F(Win32AccessibilityTest, LabelsButtonsAndFieldsAreNamed) {
     Win32Window window({"Einstellungen", 5775, 7320, platform::WindowBorder::FixedToolWindow, false,

@@ -8,7 +8,9 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,29 @@ QAccessibleInterface* accessibleOf(platform::Label& label) {
 
 QAccessibleInterface* accessibleOf(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget);
+}
+
+// The elements a screen reader finds below an element, in order.
+std::vector<QAccessibleInterface*> childrenOf(QAccessibleInterface* element) {
+    std::vector<QAccessibleInterface*> children;
+    for (int index = 0; index < element->childCount(); ++index) {
+        QAccessibleInterface* child = element->child(index);
+        EXPECT_NE(child, nullptr);
+        if (child) {
+            EXPECT_EQ(element->indexOfChild(child), index);
+            EXPECT_EQ(child->parent(), element);
+            children.push_back(child);
+        }
+    }
+    return children;
+}
+
+// Every element below an element, depth first.
+void collect(QAccessibleInterface* element, std::vector<QAccessibleInterface*>& found) {
+    for (QAccessibleInterface* child : childrenOf(element)) {
+        found.push_back(child);
+        collect(child, found);
+    }
 }
 
 // The caption as a screen reader gets it: lines broken by LF, spaces as they are.
@@ -183,4 +208,35 @@ TEST_F(UiTest, AHiddenLabelIsNotShowing) {
     form->lblNochZeit().setVisible(true);
     settle();
     EXPECT_FALSE(accessibleOf(form->lblNochZeit())->state().invisible);
+}
+
+TEST_F(UiTest, TheMainWindowIsAFrameAndTheSettingsDialogADialog) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    // Screen readers say "frame" and "dialog", and read a dialog's texts when it opens.
+    EXPECT_EQ(accessibleOf(widgetOf(form->window()))->role(), QAccessible::Window);
+    form->cmdSet().click();
+    EXPECT_EQ(accessibleOf(widgetOf(form->settingsDialog()->window()))->role(),
+              QAccessible::Dialog);
+}
+
+TEST_F(UiTest, EveryButtonOfTheDialogHasAName) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    std::vector<QAccessibleInterface*> elements;
+    collect(accessibleOf(widgetOf(form->settingsDialog()->window())), elements);
+    std::vector<QString> buttons;
+    for (QAccessibleInterface* element : elements) {
+        if (element->role() == QAccessible::Button && !element->state().invisible) {
+            buttons.push_back(element->text(QAccessible::Name));
+        }
+    }
+    // The calendar's arrows, its month and year, then Ok and Abbrechen, in the tree's order.
+    for (const char* name : {"Vorheriger Monat", "Nächster Monat", "Ok", "Abbrechen"}) {
+        EXPECT_EQ(std::count(buttons.begin(), buttons.end(), QString::fromUtf8(name)), 1) << name;
+    }
+    for (const QString& name : buttons) {
+        EXPECT_FALSE(name.isEmpty()) << "a button without a name";
+    }
 }

@@ -127,7 +127,7 @@ TEST_F(SettingsDialogTest, Win32TabFollowsTheDesignAndEnterConfirmsAnywhereButOn
     }
 }
 
-TEST_F(SettingsDialogTest, Win32ScreenReadersNameEveryTextFieldAndButton) {
+TEST_F(SettingsDialogTest, Win32ScreenReadersNameEveryTextFieldAndButtonAndHearTheRoles) {
     CoInitialize(nullptr);
     binding::activate(form->window());
     const std::string countdown = form->lblNochZeit().caption();
@@ -147,7 +147,9 @@ TEST_F(SettingsDialogTest, Win32ScreenReadersNameEveryTextFieldAndButton) {
     for (const Case& c : main) {
         EXPECT_EQ(accessibleName(c.control), c.name);
     }
+    EXPECT_EQ(accessibleRole(handleOf(form->window()), OBJID_CLIENT), ROLE_SYSTEM_CLIENT);
     ui::frmEinstellen& dialog = open();
+    EXPECT_EQ(accessibleRole(handleOf(dialog.window()), OBJID_CLIENT), ROLE_SYSTEM_DIALOG);
     const std::vector<Case> settings{
         {handleOf(dialog.cmdOk()), "Ok"},
         {handleOf(dialog.cmdBreak()), "Abbrechen"},
