@@ -14,6 +14,7 @@ QtLabel::QtLabel(QWidget* parent, const Twips& twips, const LabelDesign& design)
         widget->setFrameStyle(QFrame::Box | QFrame::Plain);
         widget->setLineWidth(1);
     }
+    widget->setDecorative(design.decorative);
     // A colour the design leaves open stays unset, so that it comes from the application's
     // palette and follows it when the colour scheme changes.
     QPalette palette = widget->palette();

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_window.h"
 
 #include "platform/common/button_base.h"
+#include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_button.h"
 #include "platform/qt/qt_calendar.h"
 #include "platform/qt/qt_label.h"
@@ -94,11 +95,33 @@ private:
 
 namespace {
 
-// A window as assistive tools see it, in its role. (Qt would make every window a plain
-// client area, a "filler" to a screen reader.)
+// A window as assistive tools see it: in its role, holding its controls but no decorative
+// label. (Qt would make every window a plain client area, a "filler" to a screen reader.)
 class WindowAccessible final : public QAccessibleWidget {
 public:
     explicit WindowAccessible(HostWidget* host) : QAccessibleWidget(host, host->role()) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> children = shownChildren();
+        return index >= 0 && index < children.size() ? children[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return static_cast<int>(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface*> shownChildren() const {
+        QList<QAccessibleInterface*> children;
+        for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
+            QAccessibleInterface* child = QAccessibleWidget::child(index);
+            const auto* caption = child ? qobject_cast<CaptionWidget*>(child->object()) : nullptr;
+            if (child && !(caption && caption->isDecorative())) {
+                children.append(child);
+            }
+        }
+        return children;
+    }
 };
 
 QAccessibleInterface* windowFactory(const QString& /*className*/, QObject* object) {

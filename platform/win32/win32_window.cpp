@@ -182,6 +182,7 @@ LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         HANDLE_MSG(hwnd, WM_SETFOCUS, OnSetFocus);
         HANDLE_MSG(hwnd, WM_QUERYENDSESSION, OnQueryEndSession);
         HANDLE_MSG(hwnd, WM_ENDSESSION, OnEndSession);
+        HANDLE_MSG(hwnd, WM_PAINT, OnPaint);
         HANDLE_MSG(hwnd, WM_SYSCOLORCHANGE, OnSysColorChange);
     case WM_GETOBJECT:
         if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
@@ -470,6 +471,15 @@ void Win32Window::OnSetFocus(HWND hwnd, HWND /*previous*/) {
         SetFocus(target);
         focusChanged(target);
     }
+}
+
+void Win32Window::OnPaint(HWND hwnd) {
+    // The background is the class's, erased before this. Decorative labels have no window on
+    // the screen: where no other label lies above them, the window draws them.
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(hwnd, &paint);
+    paintTransparentLabels(dc, hwnd, paint.rcPaint);
+    EndPaint(hwnd, &paint);
 }
 
 void Win32Window::OnSysColorChange(HWND hwnd) {

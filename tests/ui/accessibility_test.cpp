@@ -100,13 +100,25 @@ private:
 
 } // namespace
 
-TEST_F(UiTest, EveryLabelOfTheMainWindowReadsAsStaticTextNamedByItsCaption) {
+TEST_F(UiTest, EveryLabelOfTheMainWindowReadsAsStaticTextNamedByItsCaptionTheCreditOnce) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
     form->Timer1_Timer();
-    EXPECT_EQ(accessibleOf(widgetOf(form->window()))->text(QAccessible::Name), "Frohes Erwarten!");
+    QAccessibleInterface* window = accessibleOf(widgetOf(form->window()));
+    EXPECT_EQ(window->text(QAccessible::Name), "Frohes Erwarten!");
+    // The engraved credit line is two labels on the screen and one text to a screen reader.
     platform::Label* labels[] = {&form->lblDatum(), &form->lblZeit(), &form->lblNochZeit(),
-                                 &form->lblId(0), &form->lblId(1)};
+                                 &form->lblId(0)};
+    std::vector<QAccessibleInterface*> texts;
+    for (QAccessibleInterface* child : childrenOf(window)) {
+        if (child->role() == QAccessible::StaticText) {
+            texts.push_back(child);
+        }
+    }
+    ASSERT_EQ(texts.size(), std::size(labels));
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        EXPECT_EQ(texts[index], accessibleOf(*labels[index])) << labels[index]->caption();
+    }
     for (platform::Label* label : labels) {
         QAccessibleInterface* element = accessibleOf(*label);
         ASSERT_NE(element, nullptr);
@@ -218,6 +230,20 @@ TEST_F(UiTest, TheMainWindowIsAFrameAndTheSettingsDialogADialog) {
     form->cmdSet().click();
     EXPECT_EQ(accessibleOf(widgetOf(form->settingsDialog()->window()))->role(),
               QAccessible::Dialog);
+}
+
+TEST_F(UiTest, TheLightCopyOfTheCreditTellsAssistiveToolsNothing) {
+    const Listener listener;
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    QObject* dark = dynamic_cast<platform::qt::QtLabel&>(form->lblId(0)).widget();
+    QObject* light = dynamic_cast<platform::qt::QtLabel&>(form->lblId(1)).widget();
+    EXPECT_EQ(Listener::count(dark, QAccessible::NameChanged), 1) << "the credit is announced";
+    EXPECT_EQ(Listener::count(light, QAccessible::NameChanged), 0) << "once";
+    EXPECT_EQ(Listener::count(light, QAccessible::TextUpdated), 0);
+    // What is drawn stays as designed: both copies, the light one in front.
+    EXPECT_TRUE(form->lblId(1).isVisible());
+    EXPECT_EQ(form->lblId(1).caption(), "Korvendahl 2003");
 }
 
 TEST_F(UiTest, EveryButtonOfTheDialogHasAName) {
