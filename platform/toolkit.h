@@ -51,11 +51,14 @@ struct LabelDesign {
     std::string caption;
     Bounds bounds;
     std::optional<Colour> background; // none: transparent
-    Colour foreground;
+    std::optional<Colour> foreground; // none: the system's text colour
     bool border{false};
     Alignment alignment{Alignment::Left};
     bool autoSize{false};
     Font font;
+    // Only drawn: a transparent copy that gives another label its look. Assistive tools do
+    // not see it, so that they read the text once.
+    bool decorative{false};
 };
 
 // A label shows its caption line by line. What it promises, whichever toolkit draws it:
@@ -68,7 +71,10 @@ struct LabelDesign {
 // - While auto-size is on, the label fits its size to the caption at once, keeping its left
 //   and top edge, so that a handler can read the new size; turned off, it keeps its current
 //   size and clips.
-// - Assistive tools read the caption as the label's text, and hear of each change.
+// - Assistive tools read the caption as the label's text, and hear of each change, unless
+//   the label is decorative.
+// - A colour the design leaves open is the system's, and follows the user's colour scheme
+//   when it changes; a designed colour stays whatever the scheme.
 class Label : public Control {
 public:
     virtual std::string caption() const = 0;
@@ -136,6 +142,7 @@ public:
     virtual void setDay(std::int16_t day) = 0;
 };
 
+// A window's own background is the system's, and follows the user's colour scheme.
 enum class WindowBorder { FixedSingle, FixedToolWindow };
 
 struct WindowDesign {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // What a screen reader hears of a window: the name Windows' accessibility gives it. The window
 // answers WM_GETOBJECT itself, or the system's proxy for its kind of control does.
@@ -33,4 +34,50 @@ inline std::string accessibleName(HWND control) {
     }
     accessible->Release();
     return result;
+}
+
+// The role Windows' accessibility gives a part of a window, such as its client area
+// (OBJID_CLIENT); 0 when there is none.
+inline long accessibleRole(HWND window, LONG objectId) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(objectId),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))) {
+        return 0;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    long result = 0;
+    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4) {
+        result = role.lVal;
+    }
+    accessible->Release();
+    return result;
+}
+
+// What a screen reader finds in a window's client area: the names of its controls that are
+// not invisible, in the order the window lists them. (Wine's object for a control's frame
+// answers nothing, so each control's client area is asked, which holds its name and state.)
+inline std::vector<std::string> shownElements(HWND window) {
+    std::vector<std::string> names;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        IAccessible* element = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT),
+                                              __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&element)))) {
+            continue;
+        }
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT state{};
+        if (SUCCEEDED(element->get_accState(self, &state)) && state.vt == VT_I4 &&
+            (state.lVal & STATE_SYSTEM_INVISIBLE) == 0) {
+            names.push_back(accessibleName(child));
+        }
+        element->Release();
+    }
+    return names;
 }

@@ -22,12 +22,14 @@ const Font buttonFont{"MS Sans Serif", 13.5};
 const Font displayFont{"MS Sans Serif", 13.5};
 const Font creditFont{"MS Sans Serif", 9.75, true};
 
+// The background is designed, so the text colour is too: the system's text colour could
+// vanish on light grey in a dark colour scheme.
 platform::LabelDesign displayLabel(int top) {
     return {"",   {2393, top, 165, 420}, lightGrey, black,
             true, Alignment::Centre,     true,      displayFont};
 }
 
-platform::LabelDesign creditLabel(int left, int top, Colour colour) {
+platform::LabelDesign creditLabel(int left, int top, Colour colour, bool decorative) {
     return {"Korvendahl 2003",
             {left, top, 2970, 240},
             std::nullopt,
@@ -35,7 +37,8 @@ platform::LabelDesign creditLabel(int left, int top, Colour colour) {
             false,
             Alignment::Left,
             false,
-            creditFont};
+            creditFont,
+            decorative};
 }
 
 } // namespace
@@ -51,9 +54,10 @@ frmHarrwerk::frmHarrwerk(const platform::Services& services)
     m_lblDatum = &m_window->addLabel(displayLabel(60));
     m_lblZeit = &m_window->addLabel(displayLabel(570));
     m_lblNochZeit = &m_window->addLabel(displayLabel(1080));
-    // The light copy lies one pixel lower right, above the dark one: an engraved line.
-    m_lblId[0] = &m_window->addLabel(creditLabel(0, 4560, darkGrey));
-    m_lblId[1] = &m_window->addLabel(creditLabel(15, 4575, lightGrey));
+    // The light copy lies one pixel lower right, above the dark one: an engraved line. It is
+    // only drawn, so that screen readers read the credit once.
+    m_lblId[0] = &m_window->addLabel(creditLabel(0, 4560, darkGrey, false));
+    m_lblId[1] = &m_window->addLabel(creditLabel(15, 4575, lightGrey, true));
     m_cmdSet = &m_window->addButton(
         {"&Einstellen", {1860, 4260, 1515, 435}, ButtonRole::DefaultAndCancel, buttonFont});
 

@@ -23,10 +23,10 @@ platform::TextBoxDesign timeField(int top) {
     return {{3780, top, 615, 435}, Alignment::Right, 2, fieldFont};
 }
 
+// The labels have no colours of their own: they are drawn in the system's, like the dialog.
 platform::LabelDesign infoLabel(const char* caption, platform::Bounds bounds, Alignment alignment,
                                 bool autoSize) {
-    return {caption, bounds,    std::nullopt, platform::Colour{},
-            false,   alignment, autoSize,     infoFont};
+    return {caption, bounds, std::nullopt, std::nullopt, false, alignment, autoSize, infoFont};
 }
 
 } // namespace

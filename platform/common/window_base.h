@@ -10,6 +10,13 @@ namespace platform::common {
 
 class ButtonBase;
 
+// A window with a tool-window border or without a taskbar entry serves the main window: the
+// window system shows no taskbar button for it, and assistive tools hear of it as a dialog
+// rather than as the program's frame.
+inline bool isDialog(const WindowDesign& design) {
+    return design.border == WindowBorder::FixedToolWindow || !design.inTaskbar;
+}
+
 // The rules of a window that no toolkit decides: closing through the query, which button
 // Enter and Esc press, and lengths in twips at the window's resolution. A binding maps the
 // rest onto its toolkit.

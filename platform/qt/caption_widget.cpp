@@ -86,7 +86,8 @@ void CaptionWidget::setEventSink(EventSink sink) {
 }
 
 void CaptionWidget::setLines(const QStringList& lines, common::CaptionChange& change) {
-    const QString before = listening() ? text() : QString();
+    const bool announcing = !m_decorative && listening();
+    const QString before = announcing ? text() : QString();
     if (change.whole) {
         m_lines = lines;
         m_layouts.clear();
@@ -101,7 +102,7 @@ void CaptionWidget::setLines(const QStringList& lines, common::CaptionChange& ch
         }
     }
     updateGeometry();
-    if (listening()) {
+    if (announcing) {
         announceChange(before, text());
     }
 }

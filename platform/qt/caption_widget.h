@@ -35,6 +35,10 @@ public:
     void setLines(const QStringList& lines, common::CaptionChange& change);
     void repaintLines(const common::CaptionChange& change);
     QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    // A decorative caption is only drawn: it tells assistive tools nothing, and its window
+    // leaves it out of what they see.
+    void setDecorative(bool decorative) { m_decorative = decorative; }
+    bool isDecorative() const { return m_decorative; }
     void setTextAlignment(Qt::Alignment alignment);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -74,6 +78,7 @@ private:
     // Laid out on first use; a line whose text changed loses its layout.
     mutable std::vector<std::unique_ptr<Line>> m_layouts;
     Qt::Alignment m_alignment{Qt::AlignLeft};
+    bool m_decorative{false};
 };
 
 } // namespace platform::qt

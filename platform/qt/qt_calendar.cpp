@@ -3,6 +3,7 @@
 #include "core/date_time.h"
 
 #include <QCalendarWidget>
+#include <QToolButton>
 
 namespace platform::qt {
 
@@ -40,6 +41,15 @@ QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign
                          QDate(core::DateTime::lastYear, 12, 31));
     widget->setGridVisible(true);
     widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The arrows that turn the page show only an icon; a screen reader would call them just
+    // "button".
+    const std::pair<const char*, const char*> arrows[] = {
+        {"qt_calendar_prevmonth", "Vorheriger Monat"}, {"qt_calendar_nextmonth", "Nächster Monat"}};
+    for (const auto& [objectName, name] : arrows) {
+        if (auto* arrow = widget->findChild<QToolButton*>(QLatin1String(objectName))) {
+            arrow->setAccessibleName(QString::fromUtf8(name));
+        }
+    }
     place(design.bounds);
     // A year typed into the header, a month chosen from its menu or a page turned with the
     // arrows shows another month.

@@ -14,8 +14,13 @@ QtLabel::QtLabel(QWidget* parent, const Twips& twips, const LabelDesign& design)
         widget->setFrameStyle(QFrame::Box | QFrame::Plain);
         widget->setLineWidth(1);
     }
+    widget->setDecorative(design.decorative);
+    // A colour the design leaves open stays unset, so that it comes from the application's
+    // palette and follows it when the colour scheme changes.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, toQColor(design.foreground));
+    if (design.foreground) {
+        palette.setColor(QPalette::WindowText, toQColor(*design.foreground));
+    }
     if (design.background) {
         palette.setColor(QPalette::Window, toQColor(*design.background));
         widget->setAutoFillBackground(true);

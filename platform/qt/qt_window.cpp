@@ -1,12 +1,14 @@
 #include "platform/qt/qt_window.h"
 
 #include "platform/common/button_base.h"
+#include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_button.h"
 #include "platform/qt/qt_calendar.h"
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_text_box.h"
 #include "platform/qt/qt_units.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -40,8 +42,10 @@ void showAnewInNormalState(QWindow& window) {
 // The top-level widget: it routes closing and the Enter and Esc keys to its window.
 class HostWidget final : public QWidget {
 public:
-    explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
+    HostWidget(QtWindow* owner, QAccessible::Role role) : m_owner(owner), m_role(role) {}
     void detach() { m_owner = nullptr; }
+    // What assistive tools hear the window is: the program's frame or a dialog.
+    QAccessible::Role role() const { return m_role; }
 
     // Enter in a control that would keep it to itself (a calendar takes Enter for its own
     // use) still reaches the window: the control handles it first, so that what is being
@@ -104,6 +108,7 @@ private:
     }
 
     QtWindow* m_owner;
+    QAccessible::Role m_role;
     bool m_forwardingEnter{false};
 };
 
@@ -136,12 +141,59 @@ QWidget* windowToBelongTo() {
     return nullptr;
 }
 
+namespace {
+
+// A window as assistive tools see it: in its role, holding its controls but no decorative
+// label. (Qt would make every window a plain client area, a "filler" to a screen reader.)
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(HostWidget* host) : QAccessibleWidget(host, host->role()) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> children = shownChildren();
+        return index >= 0 && index < children.size() ? children[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return static_cast<int>(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface*> shownChildren() const {
+        QList<QAccessibleInterface*> children;
+        for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
+            QAccessibleInterface* child = QAccessibleWidget::child(index);
+            const auto* caption = child ? qobject_cast<CaptionWidget*>(child->object()) : nullptr;
+            if (child && !(caption && caption->isDecorative())) {
+                children.append(child);
+            }
+        }
+        return children;
+    }
+};
+
+QAccessibleInterface* windowFactory(const QString& /*className*/, QObject* object) {
+    if (auto* host = dynamic_cast<HostWidget*>(object)) {
+        return new WindowAccessible(host);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
                    std::shared_ptr<CalendarPool> calendars)
-    : WindowBase(twips), m_host(std::make_unique<HostWidget>(this)),
-      m_calendars(std::move(calendars)), m_belongsToShownWindow(!design.inTaskbar) {
+    : WindowBase(twips),
+      m_host(std::make_unique<HostWidget>(this, common::isDialog(design) ? QAccessible::Dialog
+                                                                         : QAccessible::Window)),
+      m_calendars(std::move(calendars)), m_belongsToShownWindow(common::isDialog(design)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
+    if (common::isDialog(design)) {
         flags |= Qt::Tool;
     } else {
         flags |= Qt::Window;

@@ -28,10 +28,16 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     : Win32Control<common::LabelBase>(
           window, window.createChild(WC_STATICW, L"", staticStyle(design), 0, design.bounds),
           design.autoSize),
-      m_foreground(toColorRef(design.foreground)), m_alignment(design.alignment),
-      m_fontDesign(design.font) {
+      m_decorative(design.decorative), m_alignment(design.alignment), m_fontDesign(design.font) {
     if (design.background) {
         m_background = toColorRef(*design.background);
+    }
+    if (design.foreground) {
+        m_foreground = toColorRef(*design.foreground);
+    }
+    if (m_decorative) {
+        // The window has not been shown yet: the label never shows up on the screen.
+        ShowWindow(handle(), SW_HIDE);
     }
     m_font = window.font(m_fontDesign);
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
@@ -69,6 +75,13 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     case WM_NCDESTROY:
         // The subclass goes with the window; left to the system, its record stays behind.
         RemoveWindowSubclass(hwnd, &Win32Label::subclassProcedure, subclassId);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+        if (self->m_decorative) {
+            // Drawn by others: its old place and its new one are painted again.
+            self->invalidate(nullptr);
+        }
         return DefSubclassProc(hwnd, message, wParam, lParam);
     default:
         return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -147,7 +160,7 @@ bool Win32Label::fitToLines() {
 
 void Win32Label::repaint(const common::CaptionChange& change) {
     if (change.whole) {
-        InvalidateRect(handle(), nullptr, FALSE);
+        invalidate(nullptr);
         return;
     }
     RECT dirty = lineRect(change.lines.front());
@@ -156,7 +169,7 @@ void Win32Label::repaint(const common::CaptionChange& change) {
         UnionRect(&dirty, &dirty, &line);
     }
     if (transparent() || !IsWindowVisible(handle())) {
-        InvalidateRect(handle(), &dirty, FALSE);
+        invalidate(&dirty);
         return;
     }
     // An opaque label draws the lines that changed straight away. Each line is background
@@ -172,7 +185,33 @@ void Win32Label::postVisibilitySync() {
 }
 
 void Win32Label::showWidget(bool shown) {
+    if (m_decorative) {
+        // Drawn by others, who draw it while it is visible.
+        invalidate(nullptr);
+        return;
+    }
     ShowWindow(handle(), shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32Label::invalidate(const RECT* part) {
+    if (!m_decorative) {
+        InvalidateRect(handle(), part, FALSE);
+        return;
+    }
+    RECT area{};
+    if (part) {
+        area = *part;
+    } else {
+        GetClientRect(handle(), &area);
+    }
+    HWND parent = GetParent(handle());
+    MapWindowPoints(handle(), parent, reinterpret_cast<POINT*>(&area), 2);
+    RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+COLORREF Win32Label::textColour() const {
+    // Read at each paint, so that the label follows a change of the colour scheme.
+    return m_foreground ? *m_foreground : GetSysColor(COLOR_WINDOWTEXT);
 }
 
 void Win32Label::setLabelFor(Control& control) {
@@ -186,7 +225,7 @@ void Win32Label::resizePixels(int width, int height) {
     SetWindowPos(handle(), nullptr, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The lines move within a new width unless they stand at the left.
-    InvalidateRect(handle(), nullptr, FALSE);
+    invalidate(nullptr);
 }
 
 void Win32Label::rescale(double factor) {
@@ -200,7 +239,7 @@ void Win32Label::rescale(double factor) {
         measure(index);
     }
     if (!autoSize() || !fitToLines()) {
-        InvalidateRect(handle(), nullptr, FALSE);
+        invalidate(nullptr);
     }
 }
 
@@ -234,7 +273,7 @@ void Win32Label::paint(HDC dc, const RECT& part) {
 
 void Win32Label::paintOpaque(HDC dc, const RECT& part) {
     const Selection font(dc, m_font);
-    SetTextColor(dc, m_foreground);
+    SetTextColor(dc, textColour());
     SetBkColor(dc, *m_background);
     SetBkMode(dc, OPAQUE);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -283,7 +322,7 @@ void Win32Label::paintTransparent(HDC dc, const RECT& part) {
 
 void Win32Label::drawCaption(HDC dc, POINT origin) const {
     const Selection font(dc, m_font);
-    SetTextColor(dc, m_foreground);
+    SetTextColor(dc, textColour());
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     RECT client{};

@@ -13,6 +13,10 @@ namespace platform::win32 {
 // the binding line by line. Only the lines whose text changed are repainted, each in one
 // operation with its background, so a countdown that changes every second neither flickers
 // nor redraws what stayed the same.
+//
+// A decorative label keeps its window hidden, since screen readers would read any window on
+// the screen; its window and the labels it lies under draw it instead, as transparent labels
+// draw each other. Decorative labels are transparent.
 class Win32Label final : public Win32Control<common::LabelBase> {
 public:
     Win32Label(Win32Window& window, const LabelDesign& design);
@@ -43,11 +47,15 @@ private:
     RECT lineRect(std::size_t index) const;
     int lineLeft(std::size_t index, const RECT& line) const;
     void resizePixels(int width, int height);
+    // Marks a part of the label, or all of it, to be painted again.
+    void invalidate(const RECT* part);
+    COLORREF textColour() const;
 
     std::vector<std::wstring> m_lines;
     std::vector<int> m_widths; // of each line, in pixels
     std::optional<COLORREF> m_background;
-    COLORREF m_foreground;
+    std::optional<COLORREF> m_foreground; // none: the system's
+    bool m_decorative;
     Alignment m_alignment;
     Font m_fontDesign;
     HFONT m_font{nullptr};

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_window.h"
 
+#include "platform/win32/dialog_accessible.h"
 #include "platform/win32/win32_button.h"
 #include "platform/win32/win32_calendar.h"
 #include "platform/win32/win32_label.h"
@@ -94,7 +95,7 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
         m_style |= WS_SYSMENU;
     }
     m_extendedStyle = WS_EX_CONTROLPARENT;
-    if (design.border == WindowBorder::FixedToolWindow || !design.inTaskbar) {
+    if (common::isDialog(design)) {
         // A tool window has a narrow caption and no taskbar entry.
         m_extendedStyle |= WS_EX_TOOLWINDOW;
     } else {
@@ -181,6 +182,16 @@ LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         HANDLE_MSG(hwnd, WM_SETFOCUS, OnSetFocus);
         HANDLE_MSG(hwnd, WM_QUERYENDSESSION, OnQueryEndSession);
         HANDLE_MSG(hwnd, WM_ENDSESSION, OnEndSession);
+        HANDLE_MSG(hwnd, WM_PAINT, OnPaint);
+        HANDLE_MSG(hwnd, WM_SYSCOLORCHANGE, OnSysColorChange);
+    case WM_GETOBJECT:
+        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+            common::isDialog(m_design)) {
+            if (const LRESULT object = dialogAccessibleObject(hwnd, wParam)) {
+                return object;
+            }
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case DM_GETDEFID:
         return OnGetDefaultId();
     case WM_DPICHANGED:
@@ -460,6 +471,24 @@ void Win32Window::OnSetFocus(HWND hwnd, HWND /*previous*/) {
         SetFocus(target);
         focusChanged(target);
     }
+}
+
+void Win32Window::OnPaint(HWND hwnd) {
+    // The background is the class's, erased before this. Decorative labels have no window on
+    // the screen: where no other label lies above them, the window draws them.
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(hwnd, &paint);
+    paintTransparentLabels(dc, hwnd, paint.rcPaint);
+    EndPaint(hwnd, &paint);
+}
+
+void Win32Window::OnSysColorChange(HWND hwnd) {
+    // The user changed the colour scheme. The common controls learn of it only from their
+    // parent; the labels read the system's colours as they paint.
+    for (const ChildControl* child : m_children) {
+        SendMessageW(child->handle(), WM_SYSCOLORCHANGE, 0, 0);
+    }
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 BOOL Win32Window::OnQueryEndSession(HWND /*hwnd*/) {

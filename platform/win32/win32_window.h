@@ -59,8 +59,9 @@ public:
     HWND focusedControl() const { return m_lastFocus; }
     void click(const Win32Button& button);
     void nameBy(Win32Label& label, ChildControl& control);
-    // Paints the transparent labels that lie under a part of one of them, in the order they
-    // were added, so that labels drawn over each other look the same whichever repaints.
+    // Paints the transparent labels that lie under a part of the target (one of them, or the
+    // window itself), in the order they were added, so that labels drawn over each other look
+    // the same whichever repaints.
     void paintTransparentLabels(HDC dc, HWND target, const RECT& part) const;
 
 private:
@@ -72,6 +73,8 @@ private:
     void OnClose(HWND hwnd);
     void OnActivate(HWND hwnd, UINT state, HWND other, BOOL minimized);
     void OnSetFocus(HWND hwnd, HWND previous);
+    void OnPaint(HWND hwnd);
+    void OnSysColorChange(HWND hwnd);
     BOOL OnQueryEndSession(HWND hwnd);
     void OnEndSession(HWND hwnd, BOOL ending);
     LRESULT OnGetDefaultId();

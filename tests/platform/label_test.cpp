@@ -1,9 +1,12 @@
-// What a label promises on every binding: it fits its caption while auto-size is on, and the
-// screen follows the visibility set last once the handler has returned.
+// What a label promises on every binding: it fits its caption while auto-size is on, the
+// screen follows the visibility set last once the handler has returned, and the colours its
+// design leaves open are the user's colour scheme.
 #include "binding.h"
 #include "designs.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,4 +61,56 @@ TEST_F(LabelTest, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
     binding::settle();
     EXPECT_TRUE(binding::shownOnScreen(label));
     EXPECT_EQ(label.caption(), "eins\r\nzwei");
+}
+
+namespace {
+
+bool shows(const std::vector<platform::Colour>& pixels, platform::Colour colour) {
+    return std::any_of(pixels.begin(), pixels.end(), [colour](platform::Colour pixel) {
+        return pixel.red == colour.red && pixel.green == colour.green && pixel.blue == colour.blue;
+    });
+}
+
+class ColourSchemeTest : public LabelTest {
+protected:
+    void TearDown() override { binding::restoreColourScheme(); }
+};
+
+} // namespace
+
+TEST_F(ColourSchemeTest, ALabelWithoutColoursOfItsOwnFollowsTheSchemeAndADesignedOneKeepsItsOwn) {
+    // Like the settings dialog's labels, which the design gives no colours.
+    platform::Label& plain = window->addLabel({"Hier die Stunde einstellen",
+                                               {300, 2000, 3000, 270},
+                                               std::nullopt,
+                                               std::nullopt,
+                                               false,
+                                               platform::Alignment::Right,
+                                               true,
+                                               {"Arial", 12, true, true}});
+    label.setCaption("Es sind noch 9 Tage");
+    window->show();
+    binding::settle();
+    const platform::Colour grey{224, 224, 224};
+    const platform::Colour black{0, 0, 0};
+    struct Scheme {
+        const char* name;
+        platform::Colour face;
+        platform::Colour text;
+    };
+    // Each one set while the window is open, as a user switches schemes.
+    const Scheme schemes[] = {
+        {"high contrast black", {0, 0, 0}, {255, 255, 255}},
+        {"blue and yellow", {0, 0, 128}, {255, 255, 0}},
+    };
+    for (const Scheme& scheme : schemes) {
+        binding::setColourScheme(scheme.face, scheme.text);
+        const std::vector<platform::Colour> open = binding::drawnPixels(plain);
+        EXPECT_TRUE(shows(open, scheme.face)) << scheme.name << ": the scheme's face behind it";
+        EXPECT_TRUE(shows(open, scheme.text)) << scheme.name << ": the text in the scheme's colour";
+        const std::vector<platform::Colour> designed = binding::drawnPixels(label);
+        EXPECT_TRUE(shows(designed, grey)) << scheme.name << ": the designed background stays";
+        EXPECT_TRUE(shows(designed, black)) << scheme.name << ": and so does the designed text";
+        EXPECT_FALSE(shows(designed, scheme.text)) << scheme.name;
+    }
 }

@@ -1,4 +1,6 @@
 // What a screen reader hears: the names Windows' accessibility gives the standard controls.
+#include "designs.h"
+#include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_label.h"
 #include "platform/win32/win32_text_box.h"
 #include "platform/win32/win32_units.h"
@@ -7,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace platform::win32;
 
@@ -19,7 +23,71 @@ protected:
     void TearDown() override { CoUninitialize(); }
 };
 
+platform::LabelDesign creditLabel(int offset, platform::Colour colour, bool decorative) {
+    return {"Korvendahl 2003",
+            {offset, 1000 + offset, 2970, 240},
+            std::nullopt,
+            colour,
+            false,
+            platform::Alignment::Left,
+            false,
+            {"MS Sans Serif", 9.75, true},
+            decorative};
+}
+
+// The window's client area as it is on the screen, pixel by pixel.
+std::vector<COLORREF> clientPixels(HWND window) {
+    UpdateWindow(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client{};
+    GetClientRect(window, &client);
+    const WindowDc dc(window);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            pixels.push_back(GetPixel(dc.get(), x, y));
+        }
+    }
+    return pixels;
+}
+
 } // namespace
+
+// Without the fixture: as in the program, nothing has started COM on this thread before a
+// screen reader asks.
+TEST(Win32Accessibility, TheMainWindowIsAWindowAndTheDialogADialog) {
+    Win32Window main(designs::testWindow, 15.0);
+    Win32Window dialog(designs::dialogWindow, 15.0);
+    dialog.addButton(designs::button("&Ok", 100, platform::ButtonRole::Default));
+    main.show();
+    dialog.show();
+    EXPECT_EQ(accessibleRole(main.handle(), OBJID_CLIENT), ROLE_SYSTEM_CLIENT);
+    EXPECT_EQ(accessibleRole(dialog.handle(), OBJID_CLIENT), ROLE_SYSTEM_DIALOG);
+    // Otherwise the dialog reads as Windows reads any window: its name and its controls.
+    EXPECT_EQ(accessibleName(dialog.handle()), "Test");
+    EXPECT_EQ(shownElements(dialog.handle()), std::vector<std::string>{"Ok"});
+}
+
+TEST_F(Win32AccessibilityTest, ADecorativeLabelIsDrawnAsDesignedButListedNowhere) {
+    // A credit line with a light copy, twice: once with the copy as an ordinary label. The
+    // copy lies far enough off that some of its glyphs lie beyond the dark label.
+    Win32Window plain(designs::testWindow, 15.0);
+    plain.addLabel(creditLabel(0, {64, 64, 64}, false));
+    plain.addLabel(creditLabel(120, {224, 224, 224}, false));
+    Win32Window engraved(designs::testWindow, 15.0);
+    engraved.addLabel(creditLabel(0, {64, 64, 64}, false));
+    engraved.addLabel(creditLabel(120, {224, 224, 224}, true));
+
+    plain.show();
+    const std::vector<COLORREF> expected = clientPixels(plain.handle());
+    const std::vector<std::string> both = shownElements(plain.handle());
+    plain.hide();
+    engraved.show();
+    EXPECT_EQ(clientPixels(engraved.handle()), expected) << "drawn as before, to the pixel";
+    EXPECT_GT(std::count(expected.begin(), expected.end(), RGB(224, 224, 224)), 0);
+    EXPECT_EQ(both, (std::vector<std::string>{"Korvendahl 2003", "Korvendahl 2003"}));
+    EXPECT_EQ(shownElements(engraved.handle()), std::vector<std::string>{"Korvendahl 2003"});
+}
 
 TEST_F(Win32AccessibilityTest, LabelsButtonsAndFieldsAreNamed) {
     Win32Window window({"Einstellungen", 5775, 7320, platform::WindowBorder::FixedToolWindow, false,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the window tests need of the binding they are built with, so that the same tests run
 // on Qt and on Win32. Each binding has its own implementation (binding_qt.cpp,
@@ -60,5 +61,14 @@ void turnPage(platform::Calendar& calendar, bool forward);
 
 // Whether the button is drawn as the one that Enter presses.
 bool looksLikeDefault(platform::Button& button);
+
+// Sets the system's colours for the faces of windows and controls and for their text, as the
+// user's colour scheme does, and tells the open windows as the system does when it changes.
+// restoreColourScheme() brings back the colours from before.
+void setColourScheme(platform::Colour face, platform::Colour text);
+void restoreColourScheme();
+
+// The control's pixels as they are drawn on the screen, row by row, once painting is done.
+std::vector<platform::Colour> drawnPixels(platform::Control& control);
 
 } // namespace binding

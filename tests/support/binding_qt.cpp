@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 namespace binding {
 
@@ -21,6 +24,8 @@ namespace {
 QWidget* widgetOf(platform::Control& control) {
     return dynamic_cast<platform::qt::WidgetControl&>(control).widget();
 }
+
+std::optional<QPalette> paletteBefore;
 
 Qt::Key qtKey(Key key) {
     switch (key) {
@@ -119,6 +124,44 @@ void turnPage(platform::Calendar& calendar, bool forward) {
 
 bool looksLikeDefault(platform::Button& button) {
     return static_cast<QPushButton*>(widgetOf(button))->isDefault();
+}
+
+void setColourScheme(platform::Colour face, platform::Colour text) {
+    if (!paletteBefore) {
+        paletteBefore = QApplication::palette();
+    }
+    // What the platform's theme hands the application when the user picks another scheme.
+    QPalette scheme = *paletteBefore;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
+        scheme.setColor(role, QColor(face.red, face.green, face.blue));
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        scheme.setColor(role, QColor(text.red, text.green, text.blue));
+    }
+    QApplication::setPalette(scheme);
+    settle();
+}
+
+void restoreColourScheme() {
+    if (paletteBefore) {
+        QApplication::setPalette(*paletteBefore);
+        paletteBefore.reset();
+    }
+}
+
+std::vector<platform::Colour> drawnPixels(platform::Control& control) {
+    const QImage image = widgetOf(control)->grab().toImage();
+    std::vector<platform::Colour> pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            pixels.push_back({static_cast<std::uint8_t>(colour.red()),
+                              static_cast<std::uint8_t>(colour.green()),
+                              static_cast<std::uint8_t>(colour.blue())});
+        }
+    }
+    return pixels;
 }
 
 } // namespace binding

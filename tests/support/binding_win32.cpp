@@ -12,6 +12,8 @@
 
 #include <commctrl.h>
 
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace binding {
@@ -31,6 +33,10 @@ void postKey(HWND target, UINT code) {
     PostMessageW(target, WM_KEYDOWN, code, 1);
     PostMessageW(target, WM_KEYUP, code, 0xC0000001);
 }
+
+// The system colours a colour scheme sets, and what they were before a test set them.
+constexpr int schemeElements[] = {COLOR_BTNFACE, COLOR_WINDOW, COLOR_BTNTEXT, COLOR_WINDOWTEXT};
+std::optional<std::array<COLORREF, 4>> coloursBefore;
 
 UINT nextBoxKey = 0;
 std::function<void()> whileBoxShown;
@@ -171,6 +177,46 @@ void turnPage(platform::Calendar& calendar, bool forward) {
 
 bool looksLikeDefault(platform::Button& button) {
     return (GetWindowLongPtrW(handleOf(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+void setColourScheme(platform::Colour face, platform::Colour text) {
+    if (!coloursBefore) {
+        coloursBefore.emplace();
+        for (std::size_t index = 0; index < coloursBefore->size(); ++index) {
+            (*coloursBefore)[index] = GetSysColor(schemeElements[index]);
+        }
+    }
+    const COLORREF faceColour = platform::win32::toColorRef(face);
+    const COLORREF textColour = platform::win32::toColorRef(text);
+    // SetSysColors sends WM_SYSCOLORCHANGE to the windows and has them repainted.
+    const COLORREF colours[] = {faceColour, faceColour, textColour, textColour};
+    SetSysColors(4, schemeElements, colours);
+    settle();
+}
+
+void restoreColourScheme() {
+    if (coloursBefore) {
+        SetSysColors(4, schemeElements, coloursBefore->data());
+        coloursBefore.reset();
+        settle();
+    }
+}
+
+std::vector<platform::Colour> drawnPixels(platform::Control& control) {
+    HWND handle = handleOf(control);
+    UpdateWindow(GetAncestor(handle, GA_ROOT));
+    UpdateWindow(handle);
+    RECT client{};
+    GetClientRect(handle, &client);
+    const platform::win32::WindowDc dc(handle);
+    std::vector<platform::Colour> pixels;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF pixel = GetPixel(dc.get(), x, y);
+            pixels.push_back({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)});
+        }
+    }
+    return pixels;
 }
 
 } // namespace binding

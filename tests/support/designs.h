@@ -22,7 +22,7 @@ inline platform::LabelDesign displayLabel(int left = 0, int top = 0) {
     return {"",
             {left, top, 165, 420},
             platform::Colour{224, 224, 224},
-            {},
+            platform::Colour{0, 0, 0},
             true,
             platform::Alignment::Centre,
             true,

@@ -8,7 +8,9 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,29 @@ QAccessibleInterface* accessibleOf(platform::Label& label) {
 
 QAccessibleInterface* accessibleOf(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget);
+}
+
+// The elements a screen reader finds below an element, in order.
+std::vector<QAccessibleInterface*> childrenOf(QAccessibleInterface* element) {
+    std::vector<QAccessibleInterface*> children;
+    for (int index = 0; index < element->childCount(); ++index) {
+        QAccessibleInterface* child = element->child(index);
+        EXPECT_NE(child, nullptr);
+        if (child) {
+            EXPECT_EQ(element->indexOfChild(child), index);
+            EXPECT_EQ(child->parent(), element);
+            children.push_back(child);
+        }
+    }
+    return children;
+}
+
+// Every element below an element, depth first.
+void collect(QAccessibleInterface* element, std::vector<QAccessibleInterface*>& found) {
+    for (QAccessibleInterface* child : childrenOf(element)) {
+        found.push_back(child);
+        collect(child, found);
+    }
 }
 
 // The caption as a screen reader gets it: lines broken by LF, spaces as they are.
@@ -75,13 +100,25 @@ private:
 
 } // namespace
 
-TEST_F(UiTest, EveryLabelOfTheMainWindowReadsAsStaticTextNamedByItsCaption) {
+TEST_F(UiTest, EveryLabelOfTheMainWindowReadsAsStaticTextNamedByItsCaptionTheCreditOnce) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
     form->Timer1_Timer();
-    EXPECT_EQ(accessibleOf(widgetOf(form->window()))->text(QAccessible::Name), "Frohes Erwarten!");
+    QAccessibleInterface* window = accessibleOf(widgetOf(form->window()));
+    EXPECT_EQ(window->text(QAccessible::Name), "Frohes Erwarten!");
+    // The engraved credit line is two labels on the screen and one text to a screen reader.
     platform::Label* labels[] = {&form->lblDatum(), &form->lblZeit(), &form->lblNochZeit(),
-                                 &form->lblId(0), &form->lblId(1)};
+                                 &form->lblId(0)};
+    std::vector<QAccessibleInterface*> texts;
+    for (QAccessibleInterface* child : childrenOf(window)) {
+        if (child->role() == QAccessible::StaticText) {
+            texts.push_back(child);
+        }
+    }
+    ASSERT_EQ(texts.size(), std::size(labels));
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        EXPECT_EQ(texts[index], accessibleOf(*labels[index])) << labels[index]->caption();
+    }
     for (platform::Label* label : labels) {
         QAccessibleInterface* element = accessibleOf(*label);
         ASSERT_NE(element, nullptr);
@@ -183,4 +220,49 @@ TEST_F(UiTest, AHiddenLabelIsNotShowing) {
     form->lblNochZeit().setVisible(true);
     settle();
     EXPECT_FALSE(accessibleOf(form->lblNochZeit())->state().invisible);
+}
+
+TEST_F(UiTest, TheMainWindowIsAFrameAndTheSettingsDialogADialog) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    // Screen readers say "frame" and "dialog", and read a dialog's texts when it opens.
+    EXPECT_EQ(accessibleOf(widgetOf(form->window()))->role(), QAccessible::Window);
+    form->cmdSet().click();
+    EXPECT_EQ(accessibleOf(widgetOf(form->settingsDialog()->window()))->role(),
+              QAccessible::Dialog);
+}
+
+TEST_F(UiTest, TheLightCopyOfTheCreditTellsAssistiveToolsNothing) {
+    const Listener listener;
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    QObject* dark = dynamic_cast<platform::qt::QtLabel&>(form->lblId(0)).widget();
+    QObject* light = dynamic_cast<platform::qt::QtLabel&>(form->lblId(1)).widget();
+    EXPECT_EQ(Listener::count(dark, QAccessible::NameChanged), 1) << "the credit is announced";
+    EXPECT_EQ(Listener::count(light, QAccessible::NameChanged), 0) << "once";
+    EXPECT_EQ(Listener::count(light, QAccessible::TextUpdated), 0);
+    // What is drawn stays as designed: both copies, the light one in front.
+    EXPECT_TRUE(form->lblId(1).isVisible());
+    EXPECT_EQ(form->lblId(1).caption(), "Korvendahl 2003");
+}
+
+TEST_F(UiTest, EveryButtonOfTheDialogHasAName) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    std::vector<QAccessibleInterface*> elements;
+    collect(accessibleOf(widgetOf(form->settingsDialog()->window())), elements);
+    std::vector<QString> buttons;
+    for (QAccessibleInterface* element : elements) {
+        if (element->role() == QAccessible::Button && !element->state().invisible) {
+            buttons.push_back(element->text(QAccessible::Name));
+        }
+    }
+    // The calendar's arrows, its month and year, then Ok and Abbrechen, in the tree's order.
+    for (const char* name : {"Vorheriger Monat", "Nächster Monat", "Ok", "Abbrechen"}) {
+        EXPECT_EQ(std::count(buttons.begin(), buttons.end(), QString::fromUtf8(name)), 1) << name;
+    }
+    for (const QString& name : buttons) {
+        EXPECT_FALSE(name.isEmpty()) << "a button without a name";
+    }
 }

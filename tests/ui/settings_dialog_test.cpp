@@ -1,6 +1,8 @@
 #include "settings_dialog_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 TEST_F(SettingsDialogTest, OpensOnTheCurrentTargetWhileTheMainWindowHides) {
     ui::frmEinstellen& dialog = open();
@@ -20,6 +22,23 @@ TEST_F(SettingsDialogTest, OpensOnTheCurrentTargetWhileTheMainWindowHides) {
     clock.set(2004, 3, 1, 8, 30, 16);
     form->Timer1_Timer();
     EXPECT_EQ(form->lblZeit().caption(), " Jetzt ist es 08:30:16 Uhr ");
+}
+
+TEST_F(SettingsDialogTest, TheLabelsAreReadableInADarkColourScheme) {
+    // White text on black faces, as a high-contrast scheme has it.
+    struct Scheme {
+        Scheme() { binding::setColourScheme({0, 0, 0}, {255, 255, 255}); }
+        ~Scheme() { binding::restoreColourScheme(); }
+    } scheme;
+    ui::frmEinstellen& dialog = open();
+    settle();
+    for (int index = 0; index < 4; ++index) {
+        const std::vector<platform::Colour> pixels = binding::drawnPixels(dialog.lblInfo(index));
+        const bool white = std::any_of(pixels.begin(), pixels.end(), [](platform::Colour pixel) {
+            return pixel.red == 255 && pixel.green == 255 && pixel.blue == 255;
+        });
+        EXPECT_TRUE(white) << dialog.lblInfo(index).caption();
+    }
 }
 
 TEST_F(SettingsDialogTest, OkTakesTheChoiceSavesItAndTheDisplayFollows) {

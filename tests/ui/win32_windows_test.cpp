@@ -10,6 +10,7 @@
 #include "platform/win32/win32_units.h"
 #include "platform/win32/win32_window.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,7 +128,7 @@ TEST_F(SettingsDialogTest, Win32TabFollowsTheDesignAndEnterConfirmsAnywhereButOn
     }
 }
 
-TEST_F(SettingsDialogTest, Win32ScreenReadersNameEveryTextFieldAndButton) {
+TEST_F(SettingsDialogTest, Win32ScreenReadersNameEveryTextFieldAndButtonAndHearTheRoles) {
     CoInitialize(nullptr);
     binding::activate(form->window());
     const std::string countdown = form->lblNochZeit().caption();
@@ -147,7 +148,13 @@ TEST_F(SettingsDialogTest, Win32ScreenReadersNameEveryTextFieldAndButton) {
     for (const Case& c : main) {
         EXPECT_EQ(accessibleName(c.control), c.name);
     }
+    // The engraved credit line is two labels on the screen and one text to a screen reader.
+    const std::vector<std::string> shown = shownElements(handleOf(form->window()));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Korvendahl 2003"), 1);
+    EXPECT_EQ(shown.size(), 6U) << "two buttons, three display lines and the credit";
+    EXPECT_EQ(accessibleRole(handleOf(form->window()), OBJID_CLIENT), ROLE_SYSTEM_CLIENT);
     ui::frmEinstellen& dialog = open();
+    EXPECT_EQ(accessibleRole(handleOf(dialog.window()), OBJID_CLIENT), ROLE_SYSTEM_DIALOG);
     const std::vector<Case> settings{
         {handleOf(dialog.cmdOk()), "Ok"},
         {handleOf(dialog.cmdBreak()), "Abbrechen"},
