@@ -15,6 +15,12 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
         qputenv("QT_NO_GLIB", "1");
     }
+    // Each second a few digits change. Through shared memory, each such repaint would wait
+    // for the X server to finish with the last one: a round trip, and a second thread woken
+    // for its answer. Sent along with the request, the few hundred bytes cost neither.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harrwerk"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));

@@ -5,10 +5,11 @@
              (baseline: a Qt Widgets window with one label)
   memory     peak resident memory (same baseline)
   idle CPU   CPU time used over the idle period, all threads
-             (baseline: a program that wakes every 100 ms and reads the local time)
+             (baseline: a bare Qt program with a 100 ms timer, its window shown)
 
-For reference it also shows a bare Qt program with a 100 ms timer: the share of idle CPU
-that is Qt's own event loop.
+For reference it also shows a C program that wakes every 100 ms and reads the local time (what
+the tick costs without Qt), and a Qt window that draws a clock's seconds again each second
+(what showing a changing second costs at the least).
 
 Usage: bench/footprint.py [--runs N] [--starts N] [--idle SECONDS] [--build FOLDER]
 Builds FOLDER (default build-rel, Release) first. Prints medians and ratios to the baselines.
@@ -27,7 +28,7 @@ from pathlib import Path
 from process_stats import cpu_seconds, peak_resident_kb, stop
 
 ROOT = Path(__file__).resolve().parent.parent
-GOALS = {"start-up": 1.2, "memory": 1.15, "idle CPU": 3.0}
+GOALS = {"start-up": 1.2, "memory": 1.15, "idle CPU": 1.3}
 
 
 def probe(build, title, command):
@@ -53,9 +54,10 @@ def one_run(build, program_dir, idle, starts):
     harrwerk, _ = probe(build, "Frohes Erwarten!", [str(program_dir / "harrwerk")])
     window, _ = probe(build, "Baseline", [str(build / "bench/baseline_window")])
     qt_timer, _ = probe(build, "Qt timer", [str(build / "bench/baseline_qt_timer")])
+    qt_clock, _ = probe(build, "Qt clock", [str(build / "bench/baseline_qt_clock")])
     timer = subprocess.Popen([str(build / "bench/baseline_timer")]).pid
     time.sleep(2)  # let start-up work settle before idling is measured
-    before = {pid: cpu_seconds(pid) for pid in (harrwerk, window, qt_timer, timer)}
+    before = {pid: cpu_seconds(pid) for pid in (harrwerk, window, qt_timer, qt_clock, timer)}
     time.sleep(idle)
     cpu = {pid: cpu_seconds(pid) - before[pid] for pid in before}
     result = {
@@ -65,8 +67,9 @@ def one_run(build, program_dir, idle, starts):
                    "idle CPU": cpu[window] * 1000},
         "timer": {"idle CPU": cpu[timer] * 1000, "memory": peak_resident_kb(timer)},
         "qt timer": {"idle CPU": cpu[qt_timer] * 1000},
+        "qt clock": {"idle CPU": cpu[qt_clock] * 1000},
     }
-    for pid in (harrwerk, window, qt_timer, timer):
+    for pid in (harrwerk, window, qt_timer, qt_clock, timer):
         stop(pid)
     return result
 
@@ -108,7 +111,7 @@ def main():
 
     print(f"Footprint over {args.runs} runs, {args.idle:.0f} s idle each (medians)")
     print(f"{'figure':<10} {'Harrwerk':>12} {'baseline':>12} {'ratio':>7} {'goal':>7}")
-    rows = [("start-up", "window", "ms"), ("memory", "window", "kB"), ("idle CPU", "timer", "ms")]
+    rows = [("start-up", "window", "ms"), ("memory", "window", "kB"), ("idle CPU", "qt timer", "ms")]
     failed = False
     for figure, baseline, unit in rows:
         ours, theirs = median("harrwerk", figure), median(baseline, figure)
@@ -117,8 +120,10 @@ def main():
         print(f"{figure:<10} {ours:>9.1f} {unit} {theirs:>9.1f} {unit} {ratio:>7.2f} "
               f"{GOALS[figure]:>6.2f}x")
     qt_floor = median("qt timer", "idle CPU")
-    print(f"(for reference: a bare Qt program with a 100 ms timer idles at {qt_floor:.1f} ms, "
-          f"{qt_floor / median('timer', 'idle CPU'):.2f}x the bare timer)")
+    print(f"(for reference: a C program waking every 100 ms idles at "
+          f"{median('timer', 'idle CPU'):.1f} ms; a Qt window drawing a clock's seconds at "
+          f"{median('qt clock', 'idle CPU'):.1f} ms, "
+          f"{median('qt clock', 'idle CPU') / qt_floor:.2f}x the bare Qt timer)")
     return 1 if failed else 0
 
 

@@ -7,8 +7,9 @@ a 100 ms timer, with the same manifest, built from bench/ with the same toolchai
   idle CPU   CPU time over the idle period: the program's process, and with it the Wine
              processes of its prefix (the Wine server does much of a window's work)
 
-The two programs idle at the same time, each in a Wine prefix of its own, so that each has its
-own Wine server. For reference it also shows the bare window without a manifest.
+The programs idle at the same time, each in a Wine prefix of its own, so that each has its own
+Wine server. For reference it also shows the bare window without a manifest, and a bare clock:
+the same window with a push button of the common controls that draws the time each second.
 
 Usage: bench/footprint_wine.py [--runs N] [--starts N] [--idle SECONDS] [--build FOLDER]
 Builds FOLDER (default build-win-bench, MinSizeRel) first. Prints medians and ratios.
@@ -27,8 +28,9 @@ from pathlib import Path
 from process_stats import cpu_seconds, peak_resident_kb, stop
 
 ROOT = Path(__file__).resolve().parent.parent
-GOALS = {"start-up": 1.1, "memory": 1.1, "idle CPU": 1.3}
-TITLES = {"harrwerk": "Frohes Erwarten!", "window": "Baseline", "plain": "Baseline"}
+GOALS = {"start-up": 1.1, "memory": 1.05, "idle CPU": 1.2}
+TITLES = {"harrwerk": "Frohes Erwarten!", "window": "Baseline", "plain": "Baseline",
+          "clock": "Baseline"}
 
 
 def prefix_processes(prefix):
@@ -122,7 +124,7 @@ def main():
                     "-DCMAKE_BUILD_TYPE=MinSizeRel", "-DBUILD_TESTING=OFF"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(build), "--target", "harrwerk",
-                    "baseline_win32_window", "baseline_win32_plain"],
+                    "baseline_win32_window", "baseline_win32_plain", "baseline_win32_clock"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["g++", "-O2", "-o", str(build / "startup_probe"),
                     str(ROOT / "bench/startup_probe.cpp"), "-lX11"], check=True)
@@ -133,7 +135,8 @@ def main():
     os.environ.update(DISPLAY=display, LANG="de_DE.UTF-8")
     time.sleep(1)
     program_dir = Path(tempfile.mkdtemp(prefix="harrwerk-footprint-"))
-    prefixes = [build / "wine-bench-a", build / "wine-bench-b", build / "wine-bench-c"]
+    prefixes = [build / "wine-bench-a", build / "wine-bench-b", build / "wine-bench-c",
+                build / "wine-bench-d"]
     try:
         for prefix in prefixes:
             make_prefix(prefix)
@@ -141,7 +144,8 @@ def main():
         (program_dir / "Harrwerk.INI").write_bytes(b"#2027-07-14#\r\n#11:00:00#\r\n")
         programs = {"harrwerk": program_dir / "harrwerk.exe",
                     "window": build / "bench/baseline_win32_window.exe",
-                    "plain": build / "bench/baseline_win32_plain.exe"}
+                    "plain": build / "bench/baseline_win32_plain.exe",
+                    "clock": build / "bench/baseline_win32_clock.exe"}
         runs = []
         for number in range(args.runs):
             runs.append(one_run(build, prefixes, programs, args.idle, args.starts))
@@ -160,7 +164,7 @@ def main():
     print(f"harrwerk.exe: {size} bytes ({size / 1024:.0f} KB)")
     print(f"Footprint under Wine over {args.runs} runs, {args.idle:.0f} s idle each (medians)")
     print(f"{'figure':<19} {'Harrwerk':>12} {'bare window':>12} {'ratio':>7} {'goal':>7}"
-          f" {'no manifest':>12}")
+          f" {'no manifest':>12} {'clock':>12}")
     rows = [("start-up", "ms", "start-up"), ("memory", "kB", "memory"),
             ("idle CPU", "ms", "idle CPU"), ("idle CPU with Wine", "ms", "idle CPU")]
     failed = False
@@ -171,7 +175,7 @@ def main():
             failed |= ratio > GOALS[goal]
         print(f"{figure:<19} {ours:>9.1f} {unit} {theirs:>9.1f} {unit} {ratio:>7.2f} "
               f"{(f'{GOALS[goal]:.2f}x' if figure == goal else ''):>7}"
-              f" {median('plain', figure):>9.1f} {unit}")
+              f" {median('plain', figure):>9.1f} {unit} {median('clock', figure):>9.1f} {unit}")
     return 1 if failed else 0
 
 

@@ -1,32 +1,86 @@
 #include "platform/common/label_base.h"
 
+#include "platform/common/tick.h"
+
 #include <algorithm>
 
 namespace platform::common {
 
-void CaptionChange::merge(const CaptionChange& other) {
-    whole = whole || other.whole;
-    for (const std::size_t line : other.lines) {
-        if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
-            lines.push_back(line);
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The cells of `after` that differ from those of `before` at the same place; none when their
+// number differs, which changes the whole line.
+LineChange changeOf(std::size_t line, const Cells& before, const Cells& after) {
+    LineChange change{line, {}};
+    if (before.size() == after.size()) {
+        for (std::size_t cell = 0; cell < after.size(); ++cell) {
+            if (before[cell] != after[cell]) {
+                change.cells.push_back(cell);
+            }
         }
     }
-    std::sort(lines.begin(), lines.end());
+    return change;
+}
+
+} // namespace
+
+Cells cellsOf(std::string_view line) {
+    Cells cells;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (at == 0 || isDigit(line[at]) || isDigit(line[at - 1])) {
+            cells.emplace_back();
+        }
+        cells.back() += line[at];
+    }
+    return cells;
+}
+
+void CaptionChange::merge(const CaptionChange& other) {
+    whole = whole || other.whole;
+    for (const LineChange& added : other.lines) {
+        const auto found =
+            std::find_if(lines.begin(), lines.end(),
+                         [&added](const LineChange& line) { return line.line == added.line; });
+        if (found == lines.end()) {
+            lines.push_back(added);
+        } else if (found->cells.empty() || added.cells.empty()) {
+            found->cells.clear();
+        } else {
+            for (const std::size_t cell : added.cells) {
+                if (std::find(found->cells.begin(), found->cells.end(), cell) ==
+                    found->cells.end()) {
+                    found->cells.push_back(cell);
+                }
+            }
+            std::sort(found->cells.begin(), found->cells.end());
+        }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const LineChange& a, const LineChange& b) { return a.line < b.line; });
 }
 
 std::vector<std::string> captionLines(std::string_view caption) {
-    std::vector<std::string> lines(1);
-    for (std::size_t at = 0; at < caption.size(); ++at) {
-        if (caption[at] == '\r' && at + 1 < caption.size() && caption[at + 1] == '\n') {
-            continue;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = caption.find('\n', start);
+        std::string_view line = caption.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r' && end != std::string_view::npos) {
+            line.remove_suffix(1);
         }
-        if (caption[at] == '\n') {
-            lines.emplace_back();
-        } else {
-            lines.back() += caption[at];
+        lines.emplace_back(line);
+        if (end == std::string_view::npos) {
+            return lines;
         }
+        start = end + 1;
     }
-    return lines;
+}
+
+LabelBase::~LabelBase() {
+    Tick::forget(this);
 }
 
 void LabelBase::setCaption(const std::string& caption) {
@@ -34,14 +88,21 @@ void LabelBase::setCaption(const std::string& caption) {
         return;
     }
     m_caption = caption;
-    std::vector<std::string> lines = captionLines(caption);
+    std::vector<std::string> texts = captionLines(caption);
     CaptionChange change;
-    change.whole = lines.size() != m_lines.size();
-    for (std::size_t index = 0; !change.whole && index < lines.size(); ++index) {
-        if (lines[index] != m_lines[index]) {
-            change.lines.push_back(index);
+    change.whole = texts.size() != m_texts.size();
+    std::vector<Cells> lines(texts.size());
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        if (!change.whole && texts[index] == m_texts[index]) {
+            lines[index] = std::move(m_lines[index]);
+            continue;
+        }
+        lines[index] = cellsOf(texts[index]);
+        if (!change.whole) {
+            change.lines.push_back(changeOf(index, m_lines[index], lines[index]));
         }
     }
+    m_texts = std::move(texts);
     m_lines = std::move(lines);
     takeLines(change);
     if ((m_autoSize && fitToLines()) || change.empty()) {
@@ -67,7 +128,11 @@ void LabelBase::setVisible(bool visible) {
     }
     if (!m_syncPosted) {
         m_syncPosted = true;
-        postVisibilitySync();
+        if (Tick::running()) {
+            Tick::atEnd(this, [this] { syncVisibility(); });
+        } else {
+            postVisibilitySync();
+        }
     }
 }
 

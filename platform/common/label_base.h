@@ -9,10 +9,23 @@
 
 namespace platform::common {
 
+// A caption line in cells: each digit is a cell, and so is each run of other characters. A
+// countdown changes a digit or two a second; a binding lays a line out and paints it cell by
+// cell, so that the cells around a changed digit keep their layout and their pixels, and ten
+// layouts serve every digit.
+using Cells = std::vector<std::string>;
+Cells cellsOf(std::string_view line);
+
+// What changed in one line: the cells whose text changed, or all of it when their number did.
+struct LineChange {
+    std::size_t line{0};
+    std::vector<std::size_t> cells; // none: the whole line
+};
+
 // What changed between two captions of a label.
 struct CaptionChange {
-    bool whole{false};              // the number of lines or the label's size: all of it
-    std::vector<std::size_t> lines; // otherwise the lines whose text changed, top down
+    bool whole{false};             // the number of lines or the label's size: all of it
+    std::vector<LineChange> lines; // otherwise the lines whose text changed, top down
 
     bool empty() const { return !whole && lines.empty(); }
     void merge(const CaptionChange& other);
@@ -33,26 +46,32 @@ public:
 
 protected:
     explicit LabelBase(bool autoSize) : m_autoSize(autoSize) {}
+    ~LabelBase() override;
 
-    const std::vector<std::string>& lines() const { return m_lines; }
+    // The caption's lines, and the same lines in cells.
+    const std::vector<std::string>& lineTexts() const { return m_texts; }
+    const std::vector<Cells>& lines() const { return m_lines; }
     bool autoSize() const { return m_autoSize; }
     // The binding calls this when the sync that postVisibilitySync asked for arrives.
     void syncVisibility();
 
     // The caption's lines have changed as described; the binding keeps them, tells assistive
-    // tools, and measures what changed. It may widen the change (a line grew taller).
+    // tools, and measures what changed. It may widen the change: a cell that grew wider moves
+    // the rest of its line, a line that grew taller the lines below it.
     virtual void takeLines(CaptionChange& change) = 0;
     // Resizes the label to show every line in full, and repaints it whole if its size
     // changed; returns whether it did.
     virtual bool fitToLines() = 0;
     virtual void repaint(const CaptionChange& change) = 0;
-    // Asks for syncVisibility once control is back in the event loop.
+    // Asks for syncVisibility once control is back in the event loop. (Within a timer's
+    // tick, the label calls it itself when the tick ends.)
     virtual void postVisibilitySync() = 0;
     virtual void showWidget(bool shown) = 0;
 
 private:
     std::string m_caption;
-    std::vector<std::string> m_lines;
+    std::vector<std::string> m_texts; // the caption's lines
+    std::vector<Cells> m_lines;       // the same in cells
     bool m_autoSize;
     bool m_shown{true};
     bool m_widgetShown{true};

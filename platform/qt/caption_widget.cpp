@@ -1,11 +1,17 @@
 #include "platform/qt/caption_widget.h"
 
+#include "platform/common/reading_order.h"
+#include "platform/common/tick.h"
 #include "platform/qt/caption_accessible.h"
+#include "platform/qt/qt_units.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +20,10 @@ namespace platform::qt {
 
 namespace {
 
-constexpr QChar leftToRightMark(0x200E);
-
 CaptionWidget::EventSink eventSink = nullptr;
+
+// The windows in which the running tick changed what is shown.
+std::vector<QPointer<QWidget>> windowsToPaint;
 
 bool listening() {
     return eventSink || QAccessible::isActive();
@@ -30,47 +37,47 @@ void send(QAccessibleEvent* event) {
     }
 }
 
-bool isRightToLeft(QChar c) {
-    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+common::Reading readingOf(char32_t code) {
+    switch (QChar::direction(code)) {
+    case QChar::DirL:
+    case QChar::DirEN:
+        return common::Reading::LeftToRight;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return common::Reading::RightToLeft;
+    case QChar::DirNSM:
+        return common::Reading::Attached;
+    default:
+        return common::Reading::Neutral;
+    }
 }
 
-// A caption line holds German words and, from the regional settings, names that may be
-// written right to left ("der 11. أكتوبر 2003"). The line stays in the German reading order:
-// a mark after each right-to-left run keeps the number after a name from joining the name's
-// run. The marks are only drawn, never part of the caption.
-QString drawnText(const QString& text, std::vector<int>& marks) {
-    QString drawn;
-    drawn.reserve(text.size());
-    qsizetype pending = -1;
-    for (const QChar c : text) {
-        const QChar::Direction direction = c.direction();
-        const bool closesRun = direction == QChar::DirL || direction == QChar::DirEN;
-        if (closesRun && pending >= 0) {
-            marks.push_back(static_cast<int>(pending));
-            drawn.insert(pending, leftToRightMark);
-            pending = -1;
-        }
-        drawn += c;
-        if (isRightToLeft(c)) {
-            pending = drawn.size();
+// The text as it is drawn, in the German reading order (see common::drawnText).
+QString drawnText(const QString& text, std::vector<std::size_t>& marks) {
+    std::vector<common::Reading> reading(static_cast<std::size_t>(text.size()));
+    bool rightToLeft = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool pair =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const char32_t code =
+            pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+        const auto unit = static_cast<std::size_t>(at);
+        reading[unit] = readingOf(code);
+        rightToLeft = rightToLeft || reading[unit] == common::Reading::RightToLeft;
+        if (pair) {
+            reading[unit + 1] = reading[unit];
+            ++at;
         }
     }
-    if (pending >= 0) {
-        marks.push_back(static_cast<int>(pending));
-        drawn.insert(pending, leftToRightMark);
+    if (!rightToLeft) {
+        return text;
     }
-    return drawn;
-}
-
-// The offset in the drawn text of an offset in the caption line.
-int drawnOffset(const std::vector<int>& marks, int offset) {
-    int drawn = offset;
-    for (const int mark : marks) {
-        if (mark <= drawn) {
-            ++drawn;
-        }
-    }
-    return drawn;
+    common::DrawnText drawn =
+        common::drawnText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                              static_cast<std::size_t>(text.size())),
+                          reading);
+    marks = std::move(drawn.marks);
+    return QString::fromStdU16String(drawn.text);
 }
 
 } // namespace
@@ -81,27 +88,94 @@ CaptionWidget::CaptionWidget(QWidget* parent) : QLabel(parent) {
 
 CaptionWidget::~CaptionWidget() = default;
 
+void CaptionWidget::repaintSoon(const QRect& rect) {
+    update(rect);
+    if (!common::Tick::running()) {
+        return;
+    }
+    // Painted as the tick ends, together with whatever else the tick changed in the window:
+    // one paint and one flush to the screen a second, however many labels changed, and the
+    // screen up to date before the event loop goes on.
+    QWidget* const window = this->window();
+    if (std::find(windowsToPaint.begin(), windowsToPaint.end(), window) != windowsToPaint.end()) {
+        return;
+    }
+    if (windowsToPaint.empty()) {
+        common::Tick::atEnd(&windowsToPaint, [] {
+            std::vector<QPointer<QWidget>> due;
+            due.swap(windowsToPaint);
+            for (const QPointer<QWidget>& window : due) {
+                if (window) {
+                    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+                }
+            }
+        });
+    }
+    windowsToPaint.emplace_back(window);
+}
+
 void CaptionWidget::setEventSink(EventSink sink) {
     eventSink = sink;
 }
 
-void CaptionWidget::setLines(const QStringList& lines, common::CaptionChange& change) {
-    const bool announcing = !m_decorative && listening();
-    const QString before = announcing ? text() : QString();
-    if (change.whole) {
-        m_lines = lines;
-        m_layouts.clear();
-        m_layouts.resize(static_cast<std::size_t>(m_lines.size()));
-    } else {
-        for (const std::size_t index : change.lines) {
-            const auto at = static_cast<qsizetype>(index);
-            const int heightBefore = line(at).height;
-            m_lines[at] = lines[at];
-            m_layouts[index].reset();
-            change.whole = change.whole || line(at).height != heightBefore;
+QString CaptionWidget::text() const {
+    QString text;
+    for (const Line& line : m_lines) {
+        if (&line != &m_lines.front()) {
+            text += QLatin1Char('\n');
+        }
+        for (const Cell& cell : line.cells) {
+            text += cell.laid->text;
         }
     }
-    updateGeometry();
+    return text;
+}
+
+void CaptionWidget::setLines(const std::vector<common::Cells>& lines,
+                             common::CaptionChange& change) {
+    const bool announcing = !m_decorative && listening();
+    const QString before = announcing ? text() : QString();
+    const QSize hintBefore = sizeHint();
+    if (change.whole) {
+        m_lines.clear();
+        m_lines.resize(lines.size());
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            for (const std::string& cell : lines[index]) {
+                m_lines[index].cells.push_back({layOut(toQString(cell)), 0, QRectF()});
+            }
+            place(m_lines[index]);
+        }
+    }
+    for (common::LineChange& changed : change.lines) {
+        Line& line = m_lines[changed.line];
+        const common::Cells& cells = lines[changed.line];
+        const int heightBefore = line.height;
+        const qreal ascentBefore = line.ascent;
+        bool moved = changed.cells.empty();
+        if (moved) {
+            line.cells.clear();
+            for (const std::string& cell : cells) {
+                line.cells.push_back({layOut(toQString(cell)), 0, QRectF()});
+            }
+        }
+        for (const std::size_t at : changed.cells) {
+            Cell& cell = line.cells[at];
+            std::shared_ptr<const Layout> laid = layOut(toQString(cells[at]));
+            moved = moved || laid->width != cell.laid->width;
+            cell.stale = cell.stale.united(cell.laid->ink);
+            cell.laid = std::move(laid);
+        }
+        place(line);
+        if (moved || line.ascent != ascentBefore) {
+            changed.cells.clear();
+        }
+        change.whole = change.whole || line.height != heightBefore;
+    }
+    // Only a change of size concerns the window's geometry; telling it each second would
+    // cost an event of its own.
+    if (sizeHint() != hintBefore) {
+        updateGeometry();
+    }
     if (announcing) {
         announceChange(before, text());
     }
@@ -109,11 +183,20 @@ void CaptionWidget::setLines(const QStringList& lines, common::CaptionChange& ch
 
 void CaptionWidget::repaintLines(const common::CaptionChange& change) {
     if (change.whole) {
-        update();
+        repaintSoon(rect());
         return;
     }
-    for (const std::size_t index : change.lines) {
-        update(lineRect(static_cast<qsizetype>(index)));
+    for (const common::LineChange& changed : change.lines) {
+        const auto index = static_cast<qsizetype>(changed.line);
+        if (changed.cells.empty()) {
+            repaintSoon(lineRect(index));
+            continue;
+        }
+        for (const std::size_t at : changed.cells) {
+            Cell& cell = m_lines[changed.line].cells[at];
+            repaintSoon(cellRect(index, cell, cell.laid->ink.united(cell.stale)));
+            cell.stale = QRectF();
+        }
     }
 }
 
@@ -142,50 +225,96 @@ void CaptionWidget::setTextAlignment(Qt::Alignment alignment) {
     update();
 }
 
-CaptionWidget::Line& CaptionWidget::line(qsizetype index) const {
-    std::unique_ptr<Line>& slot = m_layouts[static_cast<std::size_t>(index)];
-    if (!slot) {
-        slot = std::make_unique<Line>();
-        Line& laid = *slot;
-        laid.layout.setText(drawnText(m_lines[index], laid.marks));
-        laid.layout.setFont(font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        // A space at the end of a line is part of the margin the caption asks for.
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        laid.layout.setTextOption(option);
-        laid.layout.setCacheEnabled(true);
-        laid.layout.beginLayout();
-        QTextLine textLine = laid.layout.createLine();
-        if (textLine.isValid()) {
-            textLine.setLineWidth(1e6);
-            textLine.setPosition(QPointF(0, 0));
+std::shared_ptr<const CaptionWidget::Layout> CaptionWidget::layOut(const QString& text) const {
+    if (const auto found = m_layouts.constFind(text); found != m_layouts.constEnd()) {
+        return *found;
+    }
+    auto laid = std::make_shared<Layout>();
+    laid->text = text;
+    laid->layout.setText(drawnText(text, laid->marks));
+    laid->layout.setFont(font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    // A space at the end of a line is part of the margin the caption asks for.
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    laid->layout.setTextOption(option);
+    laid->layout.setCacheEnabled(true);
+    laid->layout.beginLayout();
+    QTextLine textLine = laid->layout.createLine();
+    if (textLine.isValid()) {
+        textLine.setLineWidth(1e6);
+        textLine.setPosition(QPointF(0, 0));
+    }
+    laid->layout.endLayout();
+    if (textLine.isValid()) {
+        laid->width = textLine.naturalTextWidth();
+        // Glyphs from a fallback font (Japanese, Arabic) can be taller than the main font.
+        laid->ascent = textLine.ascent();
+        laid->descent = textLine.descent();
+        // Only where glyphs are drawn does a cell differ from the background; a pixel more
+        // on each side takes in what smoothing adds at the edges.
+        laid->glyphs = laid->layout.glyphRuns();
+        for (const QGlyphRun& run : laid->glyphs) {
+            const QRawFont glyphFont = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype at = 0; at < glyphs.size(); ++at) {
+                const QRectF glyph = glyphFont.boundingRect(glyphs[at]);
+                if (!glyph.isEmpty()) {
+                    laid->ink = laid->ink.united(glyph.translated(positions[at]));
+                }
+            }
         }
-        laid.layout.endLayout();
-        const int mainHeight = fontMetrics().height();
-        if (textLine.isValid()) {
-            laid.width = static_cast<int>(std::ceil(textLine.naturalTextWidth()));
-            // Glyphs from a fallback font (Japanese, Arabic) can be taller than the main font.
-            laid.height = std::max(mainHeight, qRound(textLine.ascent() + textLine.descent()));
-        } else {
-            laid.height = mainHeight;
+        if (!laid->ink.isNull()) {
+            laid->ink.adjust(-1, -1, 1, 1);
         }
     }
-    return *slot;
+    // Should the labels show ever new texts, the kept layouts start afresh.
+    constexpr qsizetype kept = 256;
+    if (m_layouts.size() >= kept) {
+        m_layouts.clear();
+    }
+    m_layouts.insert(text, laid);
+    return laid;
+}
+
+void CaptionWidget::place(Line& line) const {
+    qreal left = 0;
+    qreal descent = 0;
+    line.ascent = 0;
+    for (Cell& cell : line.cells) {
+        cell.left = left;
+        left += cell.laid->width;
+        line.ascent = std::max(line.ascent, cell.laid->ascent);
+        descent = std::max(descent, cell.laid->descent);
+    }
+    line.width = static_cast<int>(std::ceil(left));
+    line.height = std::max(fontMetrics().height(), qRound(line.ascent + descent));
+}
+
+void CaptionWidget::layOutAgain() {
+    m_layouts.clear();
+    for (Line& line : m_lines) {
+        for (Cell& cell : line.cells) {
+            cell.laid = layOut(cell.laid->text);
+        }
+        place(line);
+    }
 }
 
 int CaptionWidget::lineTop(qsizetype index) const {
+    const int leading = fontMetrics().leading();
     int top = contentsRect().top();
     for (qsizetype above = 0; above < index; ++above) {
-        top += line(above).height + fontMetrics().leading();
+        top += m_lines[static_cast<std::size_t>(above)].height + leading;
     }
     return top;
 }
 
 int CaptionWidget::lineLeft(qsizetype index) const {
     const QRect contents = contentsRect();
-    const int width = line(index).width;
+    const int width = m_lines[static_cast<std::size_t>(index)].width;
     if (m_alignment & Qt::AlignHCenter) {
         return contents.left() + (contents.width() - width) / 2;
     }
@@ -198,9 +327,9 @@ int CaptionWidget::lineLeft(qsizetype index) const {
 QSize CaptionWidget::sizeHint() const {
     int width = 0;
     int height = 0;
-    for (qsizetype index = 0; index < m_lines.size(); ++index) {
-        width = std::max(width, line(index).width);
-        height += line(index).height;
+    for (const Line& line : m_lines) {
+        width = std::max(width, line.width);
+        height += line.height;
     }
     const auto count = static_cast<int>(m_lines.size());
     height += std::max(0, count - 1) * fontMetrics().leading();
@@ -211,37 +340,85 @@ QSize CaptionWidget::sizeHint() const {
 QRect CaptionWidget::lineRect(qsizetype index) const {
     // The whole width, frame included: at a fractional scale the frame's pixels can share
     // a device pixel with the text's band, and they are painted again together.
-    return {0, lineTop(index), width(), line(index).height};
+    return {0, lineTop(index), width(), m_lines[static_cast<std::size_t>(index)].height};
+}
+
+QRect CaptionWidget::cellRect(qsizetype index, const Cell& cell, const QRectF& covered) const {
+    const Line& line = m_lines[static_cast<std::size_t>(index)];
+    const QRect band = lineRect(index);
+    const QPointF origin(lineLeft(index) + cell.left, band.top() + line.ascent - cell.laid->ascent);
+    QRect rect = covered.translated(origin).toAlignedRect();
+    rect.setTop(band.top());
+    rect.setBottom(band.bottom());
+    // Next to the frame, the cell shares device pixels with it at a fractional scale, as a
+    // line does.
+    const QRect contents = contentsRect();
+    if (rect.left() <= contents.left() + 1) {
+        rect.setLeft(0);
+    }
+    if (rect.right() >= contents.right() - 1) {
+        rect.setRight(width() - 1);
+    }
+    return rect;
+}
+
+const CaptionWidget::Cell* CaptionWidget::cellAt(qsizetype index, int offset,
+                                                 int* cellStart) const {
+    const Line& line = m_lines[static_cast<std::size_t>(index)];
+    int start = 0;
+    for (const Cell& cell : line.cells) {
+        const auto end = start + static_cast<int>(cell.laid->text.size());
+        if (offset < end || &cell == &line.cells.back()) {
+            *cellStart = start;
+            return &cell;
+        }
+        start = end;
+    }
+    return nullptr;
 }
 
 QRect CaptionWidget::characterRect(qsizetype index, int offset) const {
-    const Line& laid = line(index);
-    const QTextLine textLine = laid.layout.lineAt(0);
+    int start = 0;
+    const Cell* cell = cellAt(index, offset, &start);
+    if (!cell) {
+        return {};
+    }
+    const QTextLine textLine = cell->laid->layout.lineAt(0);
     if (!textLine.isValid()) {
         return {};
     }
-    const int at = drawnOffset(laid.marks, offset);
+    const auto at = static_cast<int>(common::drawnOffset(
+        cell->laid->marks, static_cast<std::size_t>(std::max(0, offset - start))));
     const qreal from = textLine.cursorToX(at);
     const qreal to = textLine.cursorToX(at + 1);
-    const int left = lineLeft(index) + static_cast<int>(std::floor(std::min(from, to)));
-    const int right = lineLeft(index) + static_cast<int>(std::ceil(std::max(from, to)));
-    return {left, lineTop(index), std::max(1, right - left), laid.height};
+    const qreal origin = lineLeft(index) + cell->left;
+    const int left = static_cast<int>(std::floor(origin + std::min(from, to)));
+    const int right = static_cast<int>(std::ceil(origin + std::max(from, to)));
+    return {left, lineTop(index), std::max(1, right - left),
+            m_lines[static_cast<std::size_t>(index)].height};
 }
 
 int CaptionWidget::offsetAt(qsizetype index, int x) const {
-    const Line& laid = line(index);
-    const QTextLine textLine = laid.layout.lineAt(0);
-    if (!textLine.isValid()) {
-        return 0;
+    const Line& line = m_lines[static_cast<std::size_t>(index)];
+    const qreal local = x - lineLeft(index);
+    int start = 0;
+    int length = 0;
+    for (const Cell& cell : line.cells) {
+        length += static_cast<int>(cell.laid->text.size());
     }
-    const int drawn = textLine.xToCursor(x - lineLeft(index));
-    int offset = drawn;
-    for (const int mark : laid.marks) {
-        if (mark < drawn) {
-            --offset;
+    for (const Cell& cell : line.cells) {
+        const Layout& laid = *cell.laid;
+        if (local < cell.left + laid.width || &cell == &line.cells.back()) {
+            const QTextLine textLine = laid.layout.lineAt(0);
+            const int drawn = textLine.isValid() ? textLine.xToCursor(local - cell.left) : 0;
+            const int offset =
+                start +
+                static_cast<int>(common::lineOffset(laid.marks, static_cast<std::size_t>(drawn)));
+            return std::clamp(offset, 0, length);
         }
+        start += static_cast<int>(laid.text.size());
     }
-    return std::clamp(offset, 0, static_cast<int>(m_lines[index].size()));
+    return 0;
 }
 
 void CaptionWidget::drawFrame(QPainter& painter) const {
@@ -262,22 +439,34 @@ void CaptionWidget::drawFrame(QPainter& painter) const {
 }
 
 void CaptionWidget::paintEvent(QPaintEvent* event) {
+    const QRegion& region = event->region();
     QPainter painter(this);
-    drawFrame(painter);
+    if (!contentsRect().contains(region.boundingRect())) {
+        drawFrame(painter);
+    }
     painter.setPen(palette().color(QPalette::WindowText));
-    for (qsizetype index = 0; index < m_lines.size(); ++index) {
+    for (qsizetype index = 0; index < lineCount(); ++index) {
         const QRect band = lineRect(index);
-        if (event->region().intersects(band)) {
-            line(index).layout.draw(&painter, QPointF(lineLeft(index), band.top()));
+        if (!region.intersects(band)) {
+            continue;
+        }
+        const Line& line = m_lines[static_cast<std::size_t>(index)];
+        const int left = lineLeft(index);
+        for (const Cell& cell : line.cells) {
+            const Layout& laid = *cell.laid;
+            const QPointF origin(left + cell.left, band.top() + line.ascent - laid.ascent);
+            if (region.intersects(laid.ink.translated(origin).toAlignedRect())) {
+                for (const QGlyphRun& run : laid.glyphs) {
+                    painter.drawGlyphRun(origin, run);
+                }
+            }
         }
     }
 }
 
 void CaptionWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        for (auto& laid : m_layouts) {
-            laid.reset();
-        }
+        layOutAgain();
         updateGeometry();
     }
     QLabel::changeEvent(event);

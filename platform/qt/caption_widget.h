@@ -2,22 +2,24 @@
 
 #include "platform/common/label_base.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QLabel>
-#include <QList>
-#include <QStringList>
+#include <QRectF>
 #include <QTextLayout>
 
 #include <memory>
 #include <vector>
 
-// A multi-line text in a frame, like a plain-text QLabel, that repaints only the lines whose
-// text changed. The countdown changes two of its seven lines each second; painting the glyphs
-// is most of what a refresh costs, so the rest stays as it is on the screen.
+// A multi-line text in a frame, like a plain-text QLabel, that repaints only what changed. The
+// countdown changes a few numbers of its lines each second; laying out and painting glyphs is
+// most of what a refresh costs, so the rest stays as it is, laid out and on the screen.
 //
 // It is a QLabel so that it names the control it is the label of (its buddy) the way Qt's
 // own labels do; the text is its own, and its accessibility interface reads it from here.
-// Each line is measured as it is laid out and drawn, with the fallback fonts that its glyphs
-// come from, and every line is a left-to-right paragraph.
+// Each line is laid out cell by cell (see common::Cells); each cell is measured as it is laid
+// out and drawn, with the fallback fonts that its glyphs come from, and every cell is a
+// left-to-right paragraph.
 class QAccessibleEvent;
 
 namespace platform::qt {
@@ -30,11 +32,12 @@ public:
     ~CaptionWidget() override;
 
     // Takes the caption's lines, of which change names those that differ from the lines it
-    // had. A line that is laid out taller or shorter than before moves the lines below it:
-    // the change then grows to the whole widget.
-    void setLines(const QStringList& lines, common::CaptionChange& change);
+    // had. A cell laid out wider or narrower than before moves the cells after it: the change
+    // then grows to the whole line. A line laid out taller or shorter than before moves the
+    // lines below it: the change then grows to the whole widget.
+    void setLines(const std::vector<common::Cells>& lines, common::CaptionChange& change);
     void repaintLines(const common::CaptionChange& change);
-    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    QString text() const;
     // A decorative caption is only drawn: it tells assistive tools nothing, and its window
     // leaves it out of what they see.
     void setDecorative(bool decorative) { m_decorative = decorative; }
@@ -43,7 +46,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    qsizetype lineCount() const { return m_lines.size(); }
+    qsizetype lineCount() const { return static_cast<qsizetype>(m_lines.size()); }
     // The band of a line, the frame's width included, in the widget's coordinates.
     QRect lineRect(qsizetype index) const;
     // Where the character at offset of line index is drawn, in the widget's coordinates, and
@@ -61,22 +64,45 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Line {
+    // A cell's text laid out. The same text is laid out once and kept: the digits that change
+    // each second come round again.
+    struct Layout {
+        QString text; // as in the caption
         QTextLayout layout;
-        std::vector<int> marks; // where the layout's text has a mark the caption has not
+        std::vector<std::size_t> marks; // where the layout's text has a mark the caption has not
+        qreal width{0};
+        qreal ascent{0};
+        qreal descent{0};
+        QList<QGlyphRun> glyphs; // drawn as they are, with no layout to go through
+        QRectF ink; // what the glyphs cover and a pixel around, from the top left corner
+    };
+    struct Cell {
+        std::shared_ptr<const Layout> laid;
+        qreal left{0}; // from the start of the line
+        QRectF stale;  // what the cell's earlier glyphs covered and may still show there
+    };
+    struct Line {
+        std::vector<Cell> cells;
+        qreal ascent{0}; // the cells share one baseline
         int width{0};
         int height{0};
     };
 
-    Line& line(qsizetype index) const;
+    std::shared_ptr<const Layout> layOut(const QString& text) const;
+    void place(Line& line) const;
+    void layOutAgain();
     int lineTop(qsizetype index) const;
     int lineLeft(qsizetype index) const;
+    QRect cellRect(qsizetype index, const Cell& cell, const QRectF& covered) const;
+    // The cell of a line that holds offset, and the offset at which that cell starts.
+    const Cell* cellAt(qsizetype index, int offset, int* cellStart) const;
     void drawFrame(QPainter& painter) const;
+    // Repaints rect, at the end of a tick when one is running.
+    void repaintSoon(const QRect& rect);
     void announceChange(const QString& before, const QString& after);
 
-    QStringList m_lines;
-    // Laid out on first use; a line whose text changed loses its layout.
-    mutable std::vector<std::unique_ptr<Line>> m_layouts;
+    std::vector<Line> m_lines;
+    mutable QHash<QString, std::shared_ptr<const Layout>> m_layouts;
     Qt::Alignment m_alignment{Qt::AlignLeft};
     bool m_decorative{false};
 };

@@ -35,12 +35,7 @@ CaptionWidget* QtLabel::label() const {
 }
 
 void QtLabel::takeLines(common::CaptionChange& change) {
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(this->lines().size()));
-    for (const std::string& line : this->lines()) {
-        lines.append(toQString(line));
-    }
-    label()->setLines(lines, change);
+    label()->setLines(lines(), change);
     nameBuddy();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_label.h"
 
+#include "platform/common/reading_order.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_window.h"
 
@@ -22,7 +23,48 @@ DWORD staticStyle(const LabelDesign& design) {
     return style;
 }
 
+common::Reading readingOf(WORD type2, WORD type3) {
+    if (type3 & C3_NONSPACING) {
+        return common::Reading::Attached;
+    }
+    switch (type2) {
+    case C2_LEFTTORIGHT:
+    case C2_EUROPENUMBER:
+        return common::Reading::LeftToRight;
+    case C2_RIGHTTOLEFT:
+        return common::Reading::RightToLeft;
+    default:
+        return common::Reading::Neutral;
+    }
+}
+
 } // namespace
+
+std::wstring drawnLine(std::string_view line) {
+    const std::wstring text = toWide(line);
+    if (text.empty()) {
+        return text;
+    }
+    const auto length = static_cast<int>(text.size());
+    std::vector<WORD> type2(text.size());
+    std::vector<WORD> type3(text.size());
+    if (!GetStringTypeW(CT_CTYPE2, text.c_str(), length, type2.data()) ||
+        !GetStringTypeW(CT_CTYPE3, text.c_str(), length, type3.data())) {
+        return text;
+    }
+    std::vector<common::Reading> reading(text.size());
+    bool rightToLeft = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        reading[at] = readingOf(type2[at], type3[at]);
+        rightToLeft = rightToLeft || reading[at] == common::Reading::RightToLeft;
+    }
+    if (!rightToLeft) {
+        return text;
+    }
+    const common::DrawnText drawn = common::drawnText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), reading);
+    return std::wstring(drawn.text.begin(), drawn.text.end());
+}
 
 Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     : Win32Control<common::LabelBase>(
@@ -63,6 +105,19 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
         EndPaint(hwnd, &paint);
         return 0;
     }
+    case WM_GETTEXT: {
+        const auto room = static_cast<std::size_t>(wParam);
+        if (room == 0 || lParam == 0) {
+            return 0;
+        }
+        const std::size_t copied = std::min(room - 1, self->m_text.size());
+        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+        std::copy_n(self->m_text.data(), copied, buffer);
+        buffer[copied] = L'\0';
+        return static_cast<LRESULT>(copied);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(self->m_text.size());
     case WM_PRINTCLIENT: {
         RECT client{};
         GetClientRect(hwnd, &client);
@@ -116,7 +171,8 @@ void Win32Label::measure(std::size_t index) {
     // A glyph that leans beyond its advance, as italic ones do, would be cut off at the end of
     // the line.
     ABC last{};
-    const UINT code = line.back();
+    const std::size_t end = line.find_last_not_of(L'\u200E');
+    const UINT code = line[end == std::wstring::npos ? line.size() - 1 : end];
     if (GetCharABCWidthsW(dc, code, code, &last) && last.abcC < 0) {
         extent.cx -= last.abcC;
     }
@@ -129,13 +185,17 @@ SIZE Win32Label::fittedSize() const {
 }
 
 void Win32Label::takeLines(common::CaptionChange& change) {
-    // The window text is what screen readers read. It is stored the way every window stores
-    // it, without the STATIC's own handling, which would repaint all of the label.
-    DefWindowProcW(handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(caption()).c_str()));
+    // Screen readers ask for the text (WM_GETTEXT) when they want it, and hear that it changed.
+    // Storing it as the window text instead would cost a trip to the window server each
+    // second, whether anyone listens or not.
+    m_text = toWide(caption());
+    if (!m_decorative) {
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_WINDOW, CHILDID_SELF);
+    }
     if (change.whole) {
         m_lines.clear();
-        for (const std::string& line : lines()) {
-            m_lines.push_back(toWide(line));
+        for (const std::string& line : lineTexts()) {
+            m_lines.push_back(drawnLine(line));
         }
         m_widths.assign(m_lines.size(), 0);
         for (std::size_t index = 0; index < m_lines.size(); ++index) {
@@ -143,9 +203,9 @@ void Win32Label::takeLines(common::CaptionChange& change) {
         }
         return;
     }
-    for (const std::size_t index : change.lines) {
-        m_lines[index] = toWide(lines()[index]);
-        measure(index);
+    for (const common::LineChange& changed : change.lines) {
+        m_lines[changed.line] = drawnLine(lineTexts()[changed.line]);
+        measure(changed.line);
     }
 }
 
@@ -163,9 +223,9 @@ void Win32Label::repaint(const common::CaptionChange& change) {
         invalidate(nullptr);
         return;
     }
-    RECT dirty = lineRect(change.lines.front());
-    for (const std::size_t index : change.lines) {
-        const RECT line = lineRect(index);
+    RECT dirty = lineRect(change.lines.front().line);
+    for (const common::LineChange& changed : change.lines) {
+        const RECT line = lineRect(changed.line);
         UnionRect(&dirty, &dirty, &line);
     }
     if (transparent() || !IsWindowVisible(handle())) {

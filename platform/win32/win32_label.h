@@ -5,12 +5,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::win32 {
 
-// A label: a real STATIC control, whose window text is what screen readers read, painted by
-// the binding line by line. Only the lines whose text changed are repainted, each in one
+// A caption line as the label draws it: in the German reading order, with a left-to-right
+// mark after each run of a right-to-left script ("der 11. أكتوبر 2003" keeps the year last).
+std::wstring drawnLine(std::string_view line);
+
+// A label: a real STATIC control, whose text (WM_GETTEXT) is what screen readers read, painted
+// by the binding line by line. Only the lines whose text changed are repainted, each in one
 // operation with its background, so a countdown that changes every second neither flickers
 // nor redraws what stayed the same.
 //
@@ -51,8 +56,9 @@ private:
     void invalidate(const RECT* part);
     COLORREF textColour() const;
 
-    std::vector<std::wstring> m_lines;
-    std::vector<int> m_widths; // of each line, in pixels
+    std::wstring m_text;               // the caption, as WM_GETTEXT answers it
+    std::vector<std::wstring> m_lines; // as drawn
+    std::vector<int> m_widths;         // of each line, in pixels
     std::optional<COLORREF> m_background;
     std::optional<COLORREF> m_foreground; // none: the system's
     bool m_decorative;

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_timer.h"
 
+#include "platform/common/tick.h"
+
 namespace platform::win32 {
 
 namespace {
@@ -13,6 +15,7 @@ Win32Timer::Win32Timer(int intervalMilliseconds, std::function<void()> onTick)
       m_interval(static_cast<UINT>(intervalMilliseconds > 0 ? intervalMilliseconds : 1)),
       m_window([this](UINT message, WPARAM, LPARAM) {
           if (message == WM_TIMER && m_enabled) {
+              const common::Tick tick;
               m_onTick();
           }
       }) {}

@@ -1,8 +1,10 @@
 // What a label promises on every binding: it fits its caption while auto-size is on, the
-// screen follows the visibility set last once the handler has returned, and the colours its
-// design leaves open are the user's colour scheme.
+// screen follows the visibility set last once the handler or the timer's tick has returned,
+// and the colours its design leaves open are the user's colour scheme.
 #include "binding.h"
 #include "designs.h"
+
+#include "platform/common/tick.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,33 @@ TEST_F(LabelTest, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
     binding::settle();
     EXPECT_TRUE(binding::shownOnScreen(label));
     EXPECT_EQ(label.caption(), "eins\r\nzwei");
+}
+
+TEST_F(LabelTest, WithinATimersTickTheScreenFollowsWhenTheTickEnds) {
+    window->show();
+    binding::settle();
+    {
+        // Hidden, changed and shown again in one tick: nothing to show meanwhile.
+        const platform::common::Tick tick;
+        label.setVisible(false);
+        label.setCaption("eins");
+        label.setVisible(true);
+    }
+    EXPECT_TRUE(binding::shownOnScreen(label));
+    {
+        const platform::common::Tick tick;
+        label.setVisible(false);
+        EXPECT_TRUE(binding::shownOnScreen(label)) << "not before the tick ends";
+        { const platform::common::Tick nested; }
+        EXPECT_TRUE(binding::shownOnScreen(label)) << "nor when a tick within it ends";
+    }
+    EXPECT_FALSE(binding::shownOnScreen(label)) << "as the tick ends, with no event loop";
+    {
+        const platform::common::Tick tick;
+        label.setVisible(true);
+    }
+    EXPECT_TRUE(binding::shownOnScreen(label));
+    EXPECT_EQ(label.caption(), "eins");
 }
 
 namespace {

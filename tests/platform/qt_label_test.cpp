@@ -1,20 +1,42 @@
 #include "designs.h"
 
+#include "platform/common/tick.h"
 #include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_window.h"
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QPaintEvent>
 #include <QTextLayout>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 using designs::displayLabel;
 using designs::testWindow;
+
+namespace {
+
+// The region of each paint of a widget.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRegion> painted;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
     platform::qt::QtWindow window(testWindow, platform::common::Twips(15), QIcon());
@@ -73,4 +95,39 @@ TEST(QtLabel, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
         previousRight = right;
     }
     EXPECT_EQ(widget->text(), line) << "the marks that keep the order are only drawn";
+}
+
+TEST(QtLabel, ATickPaintsTheDigitsThatChangedAsItEnds) {
+    platform::qt::QtWindow window(testWindow, platform::common::Twips(15), QIcon());
+    auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
+    label.setCaption("Es sind noch 9 Tage,\r\n01 Stunden\r\nbis zum");
+    window.show();
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::processEvents();
+    }
+    platform::qt::CaptionWidget* widget = label.label();
+    const PaintSpy spy(widget);
+    {
+        const platform::common::Tick tick;
+        label.setVisible(false);
+        label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
+        label.setVisible(true);
+        EXPECT_TRUE(spy.painted.empty()) << "nothing is painted before the tick ends";
+    }
+    ASSERT_EQ(spy.painted.size(), 1U) << "painted once as the tick ends, with no event loop";
+    const QRect painted = spy.painted.front().boundingRect();
+    const QRect band = widget->lineRect(1);
+    EXPECT_TRUE(band.contains(painted)) << "only the line that changed";
+    EXPECT_TRUE(painted.contains(widget->characterRect(1, 1).adjusted(0, 1, 0, -1)))
+        << "and in it the digit that changed";
+    EXPECT_FALSE(painted.intersects(widget->characterRect(1, 3))) << "not the word after it";
+    EXPECT_EQ(widget->text(), "Es sind noch 9 Tage,\n00 Stunden\nbis zum");
+
+    // A digit that changes the width of the line moves what follows it.
+    {
+        const platform::common::Tick tick;
+        label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum 1.");
+    }
+    ASSERT_EQ(spy.painted.size(), 2U);
+    EXPECT_TRUE(spy.painted.back().boundingRect().contains(widget->lineRect(2)));
 }

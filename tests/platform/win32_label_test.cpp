@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace platform::win32;
@@ -190,4 +191,49 @@ TEST(Win32Label, TransparentLabelsOverEachOtherPaintTheSameWhateverWasThere) {
         EXPECT_GT(count(RGB(64, 64, 64)), 0);
         EXPECT_GT(count(RGB(224, 224, 224)), 0);
     }
+}
+
+TEST(Win32Label, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
+    const char* const line = " Heute ist السبت, der 11. أكتوبر 2003 ";
+    // A mark after each Arabic name keeps the number after it from joining its run.
+    EXPECT_EQ(drawnLine(line), L" Heute ist السبت\u200E, der 11. أكتوبر\u200E 2003 ");
+    EXPECT_EQ(drawnLine("Es sind noch 9 Tage,"), L"Es sind noch 9 Tage,");
+    Win32Window window(testWindow, 15.0);
+    auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
+    label.setCaption(line);
+    EXPECT_EQ(windowText(label.handle()), line) << "the marks are only drawn";
+}
+
+namespace {
+
+std::vector<HWND> renamed;
+
+void CALLBACK noteRenamed(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG /*object*/,
+                          LONG /*child*/, DWORD /*thread*/, DWORD /*time*/) {
+    renamed.push_back(window);
+}
+
+} // namespace
+
+TEST(Win32Label, ScreenReadersHearOfEachNewCaptionAndReadItWhenTheyAsk) {
+    Win32Window window(testWindow, 15.0);
+    auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
+    window.show();
+    win32_input::settle();
+    renamed.clear();
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &noteRenamed,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    label.setCaption("eins\r\nzwei");
+    win32_input::settle();
+    UnhookWinEvent(hook);
+    EXPECT_NE(std::find(renamed.begin(), renamed.end(), label.handle()), renamed.end());
+
+    EXPECT_EQ(SendMessageW(label.handle(), WM_GETTEXTLENGTH, 0, 0), 10);
+    wchar_t text[4]{};
+    EXPECT_EQ(SendMessageW(label.handle(), WM_GETTEXT, 4, reinterpret_cast<LPARAM>(text)), 3)
+        << "as much as fits, with room for the end";
+    EXPECT_STREQ(text, L"ein");
+    EXPECT_EQ(windowText(label.handle()), "eins\r\nzwei");
 }
