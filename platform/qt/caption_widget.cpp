@@ -104,9 +104,9 @@ void CaptionWidget::repaintSoon(const QRect& rect) {
         common::Tick::atEnd(&windowsToPaint, [] {
             std::vector<QPointer<QWidget>> due;
             due.swap(windowsToPaint);
-            for (const QPointer<QWidget>& window : due) {
-                if (window) {
-                    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+            for (const QPointer<QWidget>& changed : due) {
+                if (changed) {
+                    QCoreApplication::sendPostedEvents(changed, QEvent::UpdateRequest);
                 }
             }
         });
