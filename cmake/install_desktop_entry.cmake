@@ -11,7 +11,7 @@ if(NOT CMAKE_INSTALL_PREFIX MATCHES "/_CPack_Packages/")
     if(NOT IS_ABSOLUTE "${bindir}")
         set(bindir "${CMAKE_INSTALL_PREFIX}/${bindir}")
     endif()
-    # Quoted as the desktop entry specification asks, so that a path with spaces or any other
+    # Quoted as desktop entries quote an Exec argument, so that a path with spaces or any other
     # reserved character stays one argument: inside the quotes \ " ` $ take a backslash, and
     # the backslashes are then doubled once more as in every string of the entry; % is %%.
     set(program "${bindir}/harrwerk")
