@@ -18,18 +18,12 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     platform::qt::QtToolkit toolkit;
-    FakeClock clock;
-    FakeMessageBox messageBox; // answers No
-    FakeBeeper beeper;
-    const platform::Services services{toolkit,
-                                      clock,
-                                      messageBox,
-                                      beeper,
-                                      {settings::programDirectory(), settings::directorySeparator}};
+    FakeServices fakes(toolkit, {settings::programDirectory(), settings::directorySeparator});
+    FakeClock& clock = fakes.clock;
 
     const core::DateTime begin = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
     clock.current = begin;
-    ui::frmHarrwerk window(services);
+    ui::frmHarrwerk window(fakes.services);
     window.Load();
     window.setTarget({2026, 12, 24, 18, 0, 0});
     window.Show();

@@ -22,17 +22,11 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
     platform::qt::QtToolkit toolkit;
-    FakeClock clock;
+    FakeServices fakes(toolkit, {settings::programDirectory(), settings::directorySeparator});
+    FakeClock& clock = fakes.clock;
     clock.current = *core::DateTime::fromParts(2026, 12, 15, 12, 0, 0);
-    FakeMessageBox messageBox; // answers No
-    FakeBeeper beeper;
-    const platform::Services services{toolkit,
-                                      clock,
-                                      messageBox,
-                                      beeper,
-                                      {settings::programDirectory(), settings::directorySeparator}};
 
-    ui::frmHarrwerk window(services);
+    ui::frmHarrwerk window(fakes.services);
     window.Load();
     window.Show();
     const auto openAndCancel = [&window] {

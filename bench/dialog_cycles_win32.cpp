@@ -141,16 +141,10 @@ int main(int argc, char* argv[]) {
     }
 
     platform::win32::Win32Toolkit toolkit;
-    FakeClock clock;
+    FakeServices fakes(toolkit, {settings::programDirectory(), settings::directorySeparator});
+    FakeClock& clock = fakes.clock;
     clock.set(2026, 12, 15, 12, 0, 0);
-    FakeMessageBox messageBox; // answers No
-    FakeBeeper beeper;
-    const platform::Services services{toolkit,
-                                      clock,
-                                      messageBox,
-                                      beeper,
-                                      {settings::programDirectory(), settings::directorySeparator}};
-    ui::frmHarrwerk window(services);
+    ui::frmHarrwerk window(fakes.services);
     window.Load();
     window.Show();
     run("settings dialog opened and cancelled", cycles, [&window] {

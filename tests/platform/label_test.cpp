@@ -57,7 +57,8 @@ TEST_F(LabelTest, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
     EXPECT_FALSE(binding::shownOnScreen(label));
     EXPECT_FALSE(label.isVisible());
 
-    // Changed while hidden and shown again in one handler, it shows the new caption.
+    // Changed while hidden and shown again in one handler, it keeps the new caption (what is
+    // painted, each binding's own tests check).
     label.setCaption("eins\r\nzwei");
     label.setVisible(true);
     binding::settle();

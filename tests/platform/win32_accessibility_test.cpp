@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace platform::win32;
+using designs::creditLabel;
 
 namespace {
 
@@ -22,18 +23,6 @@ protected:
     void SetUp() override { CoInitialize(nullptr); }
     void TearDown() override { CoUninitialize(); }
 };
-
-platform::LabelDesign creditLabel(int offset, platform::Colour colour, bool decorative) {
-    return {"Korvendahl 2003",
-            {offset, 1000 + offset, 2970, 240},
-            std::nullopt,
-            colour,
-            false,
-            platform::Alignment::Left,
-            false,
-            {"MS Sans Serif", 9.75, true},
-            decorative};
-}
 
 // The window's client area as it is on the screen, pixel by pixel.
 std::vector<COLORREF> clientPixels(HWND window) {

@@ -1,5 +1,6 @@
 // The Win32 labels: fitting to every line, freezing, painting only what changed, and labels
 // drawn over each other.
+#include "binding.h"
 #include "designs.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_label.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace platform::win32;
+using designs::creditLabel;
 using designs::testWindow;
 
 namespace {
@@ -25,40 +27,6 @@ platform::LabelDesign framedLabel() {
             platform::Alignment::Centre,
             true,
             {"MS Sans Serif", 13.5}};
-}
-
-platform::LabelDesign creditLabel(int offset, platform::Colour colour) {
-    return {"Korvendahl 2003",
-            {offset, 1000 + offset, 2970, 240},
-            std::nullopt,
-            colour,
-            false,
-            platform::Alignment::Left,
-            false,
-            {"MS Sans Serif", 9.75, true}};
-}
-
-SIZE windowSize(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-// The extent of one line of text in the label's own font.
-SIZE textExtent(HWND label, const wchar_t* text) {
-    const WindowDc dc(label);
-    const Selection font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc.get(), text, lstrlenW(text), &extent);
-    return extent;
-}
-
-int lineHeight(HWND label) {
-    const WindowDc dc(label);
-    const Selection font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc.get(), &metrics);
-    return metrics.tmHeight;
 }
 
 // The label painted into a bitmap that held something else before, pixel by pixel.
@@ -96,8 +64,8 @@ TEST(Win32Label, ItalicTextKeepsItsLastGlyphInside) {
     design.font = {"Arial", 12, true, true};
     auto& label = dynamic_cast<Win32Label&>(window.addLabel(design));
     label.setCaption("Hier die Sekunden einstellen");
-    EXPECT_GE(windowSize(label.handle()).cx,
-              textExtent(label.handle(), L"Hier die Sekunden einstellen").cx);
+    EXPECT_GE(binding::pixelSize(label).width,
+              binding::textWidth(label, "Hier die Sekunden einstellen"));
 }
 
 TEST(Win32Label, OnlyTheLinesThatChangedAreRepainted) {
@@ -107,7 +75,7 @@ TEST(Win32Label, OnlyTheLinesThatChangedAreRepainted) {
     window.show();
     UpdateWindow(window.handle());
     UpdateWindow(label.handle());
-    const int line = lineHeight(label.handle());
+    const int line = binding::lineHeight(label);
     RECT client{};
     GetClientRect(label.handle(), &client);
     // Whatever the label paints shows up on this marker; whatever it leaves keeps it.

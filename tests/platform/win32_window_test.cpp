@@ -1,5 +1,6 @@
 // The Win32 windows: their frames, the keys of a dialog through the real message loop, and
 // every way of closing them.
+#include "designs.h"
 #include "platform/win32/win32_button.h"
 #include "platform/win32/win32_label.h"
 #include "platform/win32/win32_text_box.h"
@@ -19,8 +20,6 @@ using platform::TextBox;
 
 namespace {
 
-const platform::Font buttonFont{"MS Sans Serif", 13.5};
-
 platform::WindowDesign mainDesign() {
     return {"Frohes Erwarten!", 4965, 4830, platform::WindowBorder::FixedSingle, true, true, true,
             std::nullopt};
@@ -35,8 +34,8 @@ platform::WindowDesign toolDesign() {
 class Win32WindowTest : public ::testing::Test {
 protected:
     Button& addButton(const char* caption, int left, ButtonRole role) {
-        auto& button = dynamic_cast<Win32Button&>(
-            window.addButton({caption, {left, 4260, 1095, 435}, role, buttonFont}));
+        auto& button =
+            dynamic_cast<Win32Button&>(window.addButton(designs::button(caption, left, role)));
         button.setOnClick([this, caption] { pressed.emplace_back(caption); });
         return button;
     }
@@ -104,7 +103,7 @@ TEST_F(Win32WindowTest, TabVisitsTheControlsInTheOrderTheyWereAdded) {
                      false,
                      platform::Alignment::Left,
                      false,
-                     buttonFont});
+                     designs::buttonFont});
     window.show();
     const std::vector<HWND> order{handleOf(first), handleOf(field), handleOf(ok), handleOf(cancel),
                                   handleOf(first)};
@@ -193,8 +192,7 @@ TEST(Win32WindowFrame, MovedToAScreenOfAnotherResolutionEverythingGrowsWithIt) {
                                                              platform::Alignment::Centre,
                                                              true,
                                                              {"MS Sans Serif", 13.5}}));
-    auto& button =
-        window.addButton({"&Fertig", {4260, 4260, 1095, 435}, ButtonRole::Normal, buttonFont});
+    auto& button = window.addButton(designs::button("&Fertig", 4260, ButtonRole::Normal));
     RECT client{};
     GetClientRect(window.handle(), &client);
     const int clientWidth = client.right;

@@ -29,7 +29,7 @@ int runUntilQuit();
 // Makes the window the active one, as a user's click into it would.
 void activate(platform::Window& window);
 
-enum class Key { Enter, Escape, Tab };
+enum class Key { Enter, Escape };
 
 // Presses a key in the window's focused control, along the path a real key takes: the window
 // is made the active one first, as a user's click would.

@@ -33,8 +33,6 @@ Qt::Key qtKey(Key key) {
         return Qt::Key_Return;
     case Key::Escape:
         return Qt::Key_Escape;
-    case Key::Tab:
-        return Qt::Key_Tab;
     }
     return Qt::Key_unknown;
 }

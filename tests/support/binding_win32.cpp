@@ -25,7 +25,7 @@ HWND handleOf(platform::Control& control) {
 }
 
 UINT virtualKey(Key key) {
-    return key == Key::Enter ? VK_RETURN : key == Key::Escape ? VK_ESCAPE : VK_TAB;
+    return key == Key::Enter ? VK_RETURN : VK_ESCAPE;
 }
 
 // Posted like the window system's own key messages, through the program's message loop.

@@ -29,6 +29,21 @@ inline platform::LabelDesign displayLabel(int left = 0, int top = 0) {
             {"MS Sans Serif", 13.5}};
 }
 
+// One copy of the engraved credit line: a dark one, and over it a light one that may be only
+// decoration.
+inline platform::LabelDesign creditLabel(int offset, platform::Colour colour,
+                                         bool decorative = false) {
+    return {"Korvendahl 2003",
+            {offset, 1000 + offset, 2970, 240},
+            std::nullopt,
+            colour,
+            false,
+            platform::Alignment::Left,
+            false,
+            {"MS Sans Serif", 9.75, true},
+            decorative};
+}
+
 inline const platform::Font buttonFont{"MS Sans Serif", 13.5};
 
 inline platform::ButtonDesign button(const char* caption, int left, platform::ButtonRole role) {

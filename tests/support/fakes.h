@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Stand-ins for what a test must control: the clock, the answers of message boxes and the beep.
@@ -37,6 +38,20 @@ class FakeBeeper final : public platform::Beeper {
 public:
     void beep() override { ++beeps; }
     int beeps{0};
+};
+
+// Everything a window asks of the system, with the toolkit and program folder given: the clock
+// the caller sets, message boxes that answer No, and a beeper that only counts.
+struct FakeServices {
+    FakeServices(platform::Toolkit& toolkit, platform::ProgramLocation location)
+        : services{toolkit, clock, messageBox, beeper, std::move(location)} {}
+    FakeServices(const FakeServices&) = delete;
+    FakeServices& operator=(const FakeServices&) = delete;
+
+    FakeClock clock;
+    FakeMessageBox messageBox;
+    FakeBeeper beeper;
+    platform::Services services;
 };
 
 // The binding's toolkit at 96 DPI with German regional settings, which records a request to

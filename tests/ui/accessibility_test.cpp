@@ -258,7 +258,7 @@ TEST_F(UiTest, EveryButtonOfTheDialogHasAName) {
             buttons.push_back(element->text(QAccessible::Name));
         }
     }
-    // The calendar's arrows, its month and year, then Ok and Abbrechen, in the tree's order.
+    // The calendar's arrows, its month and year, then Ok and Abbrechen, each once.
     for (const char* name : {"Vorheriger Monat", "Nächster Monat", "Ok", "Abbrechen"}) {
         EXPECT_EQ(std::count(buttons.begin(), buttons.end(), QString::fromUtf8(name)), 1) << name;
     }
