@@ -137,6 +137,12 @@ Handle openFolder(int base, std::string_view path) {
     return current;
 }
 
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+} // namespace
+
 bool readLink(int folder, const std::string& name, std::string& target) {
     std::string buffer(256, '\0');
     for (;;) {
@@ -152,12 +158,6 @@ bool readLink(int folder, const std::string& name, std::string& target) {
         buffer.resize(buffer.size() * 2);
     }
 }
-
-bool sameFile(const struct stat& one, const struct stat& other) {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-} // namespace
 
 void close(std::intptr_t native) {
     const int saved = errno;

@@ -124,7 +124,8 @@ bool isEntry(const Place& place, const std::string& name, const Handle& file);
 bool removeTemporary(const Place& place, const std::string& temporary, const Handle& file);
 
 // Gives the file the permissions (and on POSIX, for root, the owner) of the one it replaces;
-// a new file keeps those it was created with, apart from being marked temporary.
+// a new file keeps those it was created with, less the hidden mark the temporary file
+// carries on Windows.
 void takeOver(const Handle& file, const Facts* replaced);
 
 // Cuts the file to nothing, writes the bytes from the start and syncs them; false:
@@ -138,5 +139,11 @@ bool replace(const Place& place, const std::string& temporary, const Handle& fil
 // Opens the existing file to be written in place. canRestore tells whether it could be read
 // as well, to put the old bytes back if the write fails. An empty handle: lastError().
 Handle openInPlace(const Place& place, bool& canRestore);
+
+#ifndef _WIN32
+// The target of the symbolic link name in folder (a descriptor, or AT_FDCWD), however long;
+// false: lastError().
+bool readLink(int folder, const std::string& name, std::string& target);
+#endif
 
 } // namespace settings::file_access::system
