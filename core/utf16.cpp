@@ -71,6 +71,16 @@ Utf8Sequence decodeUtf8(std::string_view text) {
     return {code, length};
 }
 
+void appendUtf16(std::u16string& out, char32_t code) {
+    if (code >= 0x10000) {
+        const char32_t offset = code - 0x10000;
+        out += static_cast<char16_t>(0xD800 + (offset >> 10));
+        out += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(code);
+    }
+}
+
 std::u16string toUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
@@ -82,14 +92,7 @@ std::u16string toUtf16(std::string_view utf8) {
             utf8.remove_prefix(1);
             continue;
         }
-        char32_t code = sequence.code;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
+        appendUtf16(out, sequence.code);
         utf8.remove_prefix(sequence.length);
     }
     return out;
@@ -100,9 +103,8 @@ std::string toUtf8(std::u16string_view utf16) {
     out.reserve(utf16.size());
     for (std::size_t at = 0; at < utf16.size(); ++at) {
         const char32_t unit = utf16[at];
-        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-        if (high && at + 1 < utf16.size() && utf16[at + 1] >= 0xDC00 && utf16[at + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[at + 1] - 0xDC00));
+        if (isHighSurrogate(unit) && at + 1 < utf16.size() && isLowSurrogate(utf16[at + 1])) {
+            appendUtf8(out, fromSurrogates(unit, utf16[at + 1]));
             ++at;
         } else {
             appendUtf8(out, unit);

@@ -22,6 +22,19 @@ Utf8Sequence decodeUtf8(std::string_view text);
 constexpr bool isSurrogate(char32_t code) {
     return code >= 0xD800 && code <= 0xDFFF;
 }
+constexpr bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+// The code point that a high and a low surrogate stand for together.
+constexpr char32_t fromSurrogates(char32_t high, char32_t low) {
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+// Appends a code point in UTF-16: a surrogate pair beyond U+FFFF.
+void appendUtf16(std::u16string& out, char32_t code);
 
 // Invalid UTF-8 bytes become U+FFFD each.
 std::u16string toUtf16(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_text_box.h"
 
+#include "core/utf16.h"
 #include "platform/common/typed_text.h"
 #include "platform/win32/win32_window.h"
 
@@ -10,13 +11,6 @@ namespace platform::win32 {
 namespace {
 
 constexpr UINT_PTR subclassId = 1;
-
-bool isHighSurrogate(std::uint32_t code) {
-    return code >= 0xD800 && code <= 0xDBFF;
-}
-bool isLowSurrogate(std::uint32_t code) {
-    return code >= 0xDC00 && code <= 0xDFFF;
-}
 
 std::wstring wideUnitsOf(std::uint32_t code) {
     const std::u16string units = common::unitsOf(code);
@@ -98,7 +92,7 @@ LRESULT Win32TextBox::onChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return DefSubclassProc(hwnd, WM_CHAR, wParam, lParam);
     }
     // A character beyond the first 65536 arrives as two messages; the handler sees it whole.
-    if (isHighSurrogate(code)) {
+    if (core::isHighSurrogate(code)) {
         if (m_pendingHighSurrogate != 0) {
             typeCharacter(m_pendingHighSurrogate, lParam);
         }
@@ -106,10 +100,8 @@ LRESULT Win32TextBox::onChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     std::uint32_t character = code;
-    if (isLowSurrogate(code) && m_pendingHighSurrogate != 0) {
-        character = 0x10000 +
-                    ((static_cast<std::uint32_t>(m_pendingHighSurrogate) - 0xD800) << 10) +
-                    (code - 0xDC00);
+    if (core::isLowSurrogate(code) && m_pendingHighSurrogate != 0) {
+        character = core::fromSurrogates(static_cast<char32_t>(m_pendingHighSurrogate), code);
         m_pendingHighSurrogate = 0;
     } else if (m_pendingHighSurrogate != 0) {
         typeCharacter(m_pendingHighSurrogate, lParam);
