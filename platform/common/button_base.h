@@ -10,7 +10,6 @@ namespace platform::common {
 class ButtonBase : public ControlBase<Button> {
 public:
     void setOnClick(std::function<void()> handler) final { m_onClick = std::move(handler); }
-    ButtonRole role() const { return m_role; }
     bool isDefault() const {
         return m_role == ButtonRole::Default || m_role == ButtonRole::DefaultAndCancel;
     }

@@ -84,7 +84,8 @@ LabelBase::~LabelBase() {
 }
 
 void LabelBase::setCaption(const std::string& caption) {
-    if (caption == m_caption && !caption.empty()) {
+    // The first caption, even an empty one, makes the label's lines.
+    if (caption == m_caption && !m_texts.empty()) {
         return;
     }
     m_caption = caption;

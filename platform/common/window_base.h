@@ -46,6 +46,7 @@ protected:
     void unloaded();
 
     void keepButton(ButtonBase& button) { m_buttons.push_back(&button); }
+    const std::vector<ButtonBase*>& buttons() const { return m_buttons; }
     // The focused button, or else the default button; nothing when there is neither.
     ButtonBase* buttonForEnter() const;
     ButtonBase* buttonForEscape() const;

@@ -140,9 +140,7 @@ void CaptionWidget::setLines(const std::vector<common::Cells>& lines,
         m_lines.clear();
         m_lines.resize(lines.size());
         for (std::size_t index = 0; index < lines.size(); ++index) {
-            for (const std::string& cell : lines[index]) {
-                m_lines[index].cells.push_back({layOut(toQString(cell)), 0, QRectF()});
-            }
+            layOutCells(m_lines[index], lines[index]);
             place(m_lines[index]);
         }
     }
@@ -153,10 +151,7 @@ void CaptionWidget::setLines(const std::vector<common::Cells>& lines,
         const qreal ascentBefore = line.ascent;
         bool moved = changed.cells.empty();
         if (moved) {
-            line.cells.clear();
-            for (const std::string& cell : cells) {
-                line.cells.push_back({layOut(toQString(cell)), 0, QRectF()});
-            }
+            layOutCells(line, cells);
         }
         for (const std::size_t at : changed.cells) {
             Cell& cell = line.cells[at];
@@ -277,6 +272,13 @@ std::shared_ptr<const CaptionWidget::Layout> CaptionWidget::layOut(const QString
     }
     m_layouts.insert(text, laid);
     return laid;
+}
+
+void CaptionWidget::layOutCells(Line& line, const common::Cells& cells) const {
+    line.cells.clear();
+    for (const std::string& cell : cells) {
+        line.cells.push_back({layOut(toQString(cell)), 0, QRectF()});
+    }
 }
 
 void CaptionWidget::place(Line& line) const {

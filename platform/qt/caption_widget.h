@@ -89,6 +89,8 @@ private:
     };
 
     std::shared_ptr<const Layout> layOut(const QString& text) const;
+    // Lays out every cell of a line afresh.
+    void layOutCells(Line& line, const common::Cells& cells) const;
     void place(Line& line) const;
     void layOutAgain();
     int lineTop(qsizetype index) const;

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_beeper.h"
 
+#include "platform/qt/qt_units.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QTimer>
@@ -30,8 +32,7 @@ void flash(QWidget* widget) {
 
 } // namespace
 
-QtBeeper::QtBeeper()
-    : m_flash(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {}
+QtBeeper::QtBeeper() : m_flash(onWayland()) {}
 
 void QtBeeper::beep() {
     QApplication::beep();

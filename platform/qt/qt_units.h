@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QString>
 
 // Conversions shared by the Qt binding's controls.
@@ -25,6 +26,11 @@ inline QString captionText(const std::string& caption) {
         }
     }
     return text;
+}
+
+// Whether Qt runs on Wayland, where the compositor places windows and Qt has no beep.
+inline bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 inline QColor toQColor(Colour colour) {

@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -22,10 +21,6 @@
 namespace platform::qt {
 
 namespace {
-
-bool onWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 // Shows the window again in its normal state. Under Wayland this makes it a new window for
 // the compositor, which forgets what was asked of the old one.

@@ -219,7 +219,6 @@ Label& Win32Window::addLabel(const LabelDesign& design) {
 
 Button& Win32Window::addButton(const ButtonDesign& design) {
     Win32Button& button = add<Win32Button>(design);
-    m_buttons.push_back(&button);
     keepButton(button);
     return button;
 }
@@ -421,9 +420,10 @@ void Win32Window::OnCommand(HWND /*hwnd*/, int id, HWND control, UINT code) {
         // Enter where there is no default button.
         pressed = nullptr;
     } else {
-        for (Win32Button* button : m_buttons) {
-            if (GetDlgCtrlID(button->handle()) == id) {
-                pressed = button;
+        for (common::ButtonBase* button : buttons()) {
+            auto* candidate = static_cast<Win32Button*>(button);
+            if (GetDlgCtrlID(candidate->handle()) == id) {
+                pressed = candidate;
             }
         }
     }

@@ -98,7 +98,6 @@ private:
     std::vector<std::unique_ptr<Control>> m_controls;
     std::vector<ChildControl*> m_children; // in the order added
     std::vector<Win32Label*> m_labels;
-    std::vector<Win32Button*> m_buttons;
     struct Naming {
         Win32Label* label;
         ChildControl* control;
