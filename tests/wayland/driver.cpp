@@ -182,7 +182,6 @@ private:
              [this] {
                  QWidget* main = m_mainWidget = window(mainTitle);
                  checkFixed(main);
-                 m_mainSize = main->size();
                  m_mainLook = main->grab().toImage();
              }},
             {"the clock to tick", after(1500, [] { return true; }),
@@ -192,6 +191,9 @@ private:
                      fail(QStringLiteral("the main window shows the same after 1.5 s"));
                  }
                  say(QStringLiteral("the main window follows the clock"));
+                 // Its first tick fits the window to the countdown: the size it keeps from then
+                 // on is the one it must come back to.
+                 m_mainSize = main->size();
                  maximise(main);
              }},
             {"the main window back in its normal state", after(700, mainBack),
