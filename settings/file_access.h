@@ -1,81 +1,71 @@
 #pragma once
 
+#include "settings/file_access_system.h"
+
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
-// The few file operations the settings file needs, kept apart so that the reader and the writer
-// stay free of operating-system calls. Paths are the exact bytes the system gave (UTF-8 on
-// Windows); nothing here converts them to text.
+// What reading and saving the settings file may do, written once for every system over the
+// primitives in file_access_system.h.
 namespace settings::file_access {
 
-// Why an operation failed, in terms a user can act on. Both system halves sort their error
-// numbers into these, so the German reasons are written once.
-enum class Failure {
-    NoPermission,
-    FolderMissing,
-    DiskFull,
-    WriteProtectedMedium,
-    InUse, // another program holds the file open
-    FolderInPlace,
-    NotOrdinaryFile, // a device, a pipe or a socket stands where the file belongs
-    ReadOnlyFile,
-    InputOutput,
-    LinkLoop,       // links lead in a circle, or through too many others
-    NotSupported,   // the file system does not take the operation
-    TemporaryTaken, // a file that is not a save's own stands at the temporary file's name
-    Other,          // systemError tells which
-};
-
-struct Error {
-    Error() = default;
-    Error(Failure failure_, int systemError_, std::string temporary_ = {})
-        : failure(failure_), systemError(systemError_), temporary(std::move(temporary_)) {}
-
-    Failure failure{Failure::Other};
-    int systemError{0};    // errno, or GetLastError() on Windows
-    std::string temporary; // the temporary file's name, when it is taken
-};
-
-enum class ReadStatus { Ok, Absent, TooLarge, Failed };
+enum class ReadStatus { Ok, Absent, Failed };
 
 struct ReadResult {
     ReadStatus status{ReadStatus::Failed};
-    std::string content;
-    Error error; // when status is Failed
+    std::string content; // the file's first bytes, at most as many as asked for
+    bool cut{false};     // the file goes on beyond them
+    Error error;         // when status is Failed
 };
 
-// Reads an ordinary file of at most maxBytes. Nothing at the path (or in its folder), a link
-// that leads nowhere, and a hidden or system file (Windows attributes) count as Absent; a
-// larger file is reported as TooLarge without reading it whole. Never blocks on a pipe or a
-// device, and never opens one.
-ReadResult readBounded(const std::string& path, std::size_t maxBytes);
+// Reads the first maxBytes of an ordinary file, and never more. Nothing at the path (or in
+// its folder), a link that leads nowhere, and a hidden or system file (Windows attributes)
+// count as Absent. Never blocks on a pipe or a device, and never opens one.
+ReadResult readStart(const std::string& path, std::size_t maxBytes);
 
-enum class WriteStatus {
-    Written,
-    Refused, // nothing was changed
-    Damaged, // an in-place write failed half-way and the old bytes could not be put back
-};
-
-struct WriteResult {
-    WriteStatus status{WriteStatus::Refused};
-    Error error; // unless Written
-};
-
-// Puts the bytes at the path so that it holds either the old or the new bytes at every moment.
-// A link at the path is followed: the file it leads to is replaced, in its own folder. A
-// read-only file is refused, as is anything that is not an ordinary file.
+// A save in three steps, in the way of Qt's QSaveFile: open() makes a new temporary file
+// beside the file, commit() writes, flushes and renames it over the file, and discard() (or
+// any failure, or the end of the object) removes it. The file holds the old or the new bytes
+// at every moment. A link at the path is followed once, in open(): the file it leads to is
+// replaced, in its own folder. A read-only file is refused, as is anything that is not an
+// ordinary file.
 //
-// The new bytes go first into a temporary file of one fixed name beside the file, held
-// exclusively while they are written and then renamed over the file. One that a killed save
-// left there is removed by the next save, but only when it is provably such a file; anything
-// else under that name is left alone, and the save is refused.
-WriteResult replaceFile(const std::string& path, const std::string& bytes);
+// The temporary file has a new, short name at every save, and is created where nothing
+// stands, so no save ever removes a file it did not make. A save that is killed may leave its
+// temporary file behind, hidden, as editors do; nothing takes it for the settings.
+class SaveFile {
+public:
+    explicit SaveFile(std::string path) : m_path(std::move(path)) {}
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+    ~SaveFile() { discard(); }
 
-// The name of the temporary file beside a file named target: hidden, with an ending no person
-// would choose.
-std::string temporaryName(std::string_view target);
+    // false: error() says why, and nothing was changed.
+    bool open();
+    // false: error() says why; the file is as it was unless damaged().
+    bool commit(std::string_view bytes);
+    void discard();
+
+    const Error& error() const { return m_error; }
+    // Whether a file stood at the path (or where its link leads) when the save began.
+    bool existed() const { return m_existing.kind == system::Kind::File; }
+    // Whether the file was cut short: a write in place failed and could not be undone.
+    bool damaged() const { return m_damaged; }
+
+private:
+    bool fail(Error error);
+    bool openInPlace();
+
+    std::string m_path;
+    system::Place m_place;
+    system::Facts m_existing;
+    system::Handle m_file;
+    std::string m_temporary; // empty when the file itself is written
+    std::string m_old;       // what a write in place puts back if it fails
+    bool m_canRestore{false};
+    bool m_damaged{false};
+    Error m_error;
+};
 
 } // namespace settings::file_access

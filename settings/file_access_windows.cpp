@@ -26,45 +26,6 @@ Handle adopt(HANDLE handle) {
     return Handle(reinterpret_cast<std::intptr_t>(handle));
 }
 
-Error errorFrom(DWORD number) {
-    const int system = static_cast<int>(number);
-    switch (number) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_PRIVILEGE_NOT_HELD:
-        return {Failure::NoPermission, system};
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_DIRECTORY:
-    case ERROR_NO_UNICODE_TRANSLATION:
-        return {Failure::FolderMissing, system};
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case diskQuotaExceeded:
-        return {Failure::DiskFull, system};
-    case ERROR_WRITE_PROTECT:
-        return {Failure::WriteProtectedMedium, system};
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_USER_MAPPED_FILE:
-        return {Failure::InUse, system};
-    case ERROR_CRC:
-    case ERROR_IO_DEVICE:
-    case ERROR_NOT_READY:
-        return {Failure::InputOutput, system};
-    case ERROR_INVALID_PARAMETER:
-    case ERROR_INVALID_FUNCTION:
-    case ERROR_NOT_SUPPORTED:
-        return {Failure::NotSupported, system};
-    case ERROR_CANT_RESOLVE_FILENAME:
-        return {Failure::LinkLoop, system};
-    default:
-        return {Failure::Other, system};
-    }
-}
-
 // A path's bytes in UTF-16. Bytes that are no such text have no name on Windows; taking them
 // as replacement characters could name another file, so there is then no path at all.
 std::optional<std::wstring> widen(std::string_view text) {
@@ -149,55 +110,9 @@ std::optional<std::wstring> finalPath(HANDLE handle) {
     }
 }
 
-// Where an open file or folder is: its volume, and its path on that volume after links (Wine
-// too shows a Linux link as the file it leads to). Unlike the final path, Wine gives this for
-// paths of any length.
-struct Location {
-    DWORD volume{0};
-    std::wstring path;
-};
-
-std::optional<Location> locate(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(handle, &info)) {
-        return std::nullopt;
-    }
-    std::string buffer(sizeof(FILE_NAME_INFO) + MAX_PATH * sizeof(wchar_t), '\0');
-    for (;;) {
-        auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
-        if (GetFileInformationByHandleEx(handle, FileNameInfo, name,
-                                         static_cast<DWORD>(buffer.size()))) {
-            return Location{info.dwVolumeSerialNumber,
-                            std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t))};
-        }
-        if (GetLastError() != ERROR_MORE_DATA || buffer.size() > 4 * 32768) {
-            return std::nullopt;
-        }
-        buffer.resize(2 * buffer.size());
-    }
-}
-
-bool samePath(const std::wstring& one, const std::wstring& other) {
-    return CompareStringOrdinal(one.c_str(), static_cast<int>(one.size()), other.c_str(),
-                                static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
-}
-
 bool rewind(HANDLE file) {
     LARGE_INTEGER start{};
     return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
-}
-
-// Gives the open file the full path as its new name, replacing what stands there. Renaming
-// through the handle keeps the file closed to everybody else until it has its final name.
-bool renameOpenFile(HANDLE file, const std::wstring& target) {
-    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
-    std::string buffer(bytes, '\0');
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = TRUE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-    target.copy(rename->FileName, target.size());
-    return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(bytes)) != 0;
 }
 
 } // namespace
@@ -209,7 +124,43 @@ void close(std::intptr_t handle) {
 }
 
 Error lastError() {
-    return errorFrom(GetLastError());
+    const DWORD number = GetLastError();
+    const int system = static_cast<int>(number);
+    switch (number) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return {Failure::NoPermission, system};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DIRECTORY:
+    case ERROR_NO_UNICODE_TRANSLATION:
+        return {Failure::FolderMissing, system};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case diskQuotaExceeded:
+        return {Failure::DiskFull, system};
+    case ERROR_WRITE_PROTECT:
+        return {Failure::WriteProtectedMedium, system};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return {Failure::InUse, system};
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_NOT_READY:
+        return {Failure::InputOutput, system};
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+        return {Failure::NotSupported, system};
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return {Failure::LinkLoop, system};
+    default:
+        return {Failure::Other, system};
+    }
 }
 
 std::optional<Place> place(const std::string& path) {
@@ -278,9 +229,48 @@ std::optional<Facts> look(const Place& place) {
     return factsFrom(attributes);
 }
 
-Handle openToRead(const Place& place) {
-    return adopt(CreateFileW(fullPath(place, place.name).c_str(), GENERIC_READ, shareAll, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+std::optional<Facts> resolve(Place& place) {
+    const auto looked = look(place);
+    if (!looked || (looked->kind != Kind::File && looked->kind != Kind::Folder)) {
+        return looked;
+    }
+    // Opened for its attributes alone, what stands there shows the file a link leads to.
+    const Handle file =
+        adopt(CreateFileW(fullPath(place, place.name).c_str(), FILE_READ_ATTRIBUTES, shareAll,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const auto opened = file ? facts(file) : std::nullopt;
+    // The file a link leads to is replaced in its own folder. Windows marks its links as
+    // reparse points, Wine shows a Linux link as the file it leads to: the final path of the
+    // open file tells in both cases. Where a volume has no such path, the path stands as given.
+    if (opened) {
+        if (const auto real = finalPath(native(file))) {
+            place = split(*real);
+        }
+    }
+    return opened;
+}
+
+bool mayWrite(const Place& place) {
+    // Opened as a writer would, without changing it: this also finds out whether another
+    // program holds the file open without letting others replace it.
+    return static_cast<bool>(
+        adopt(CreateFileW(fullPath(place, place.name).c_str(), GENERIC_WRITE | DELETE, shareAll,
+                          nullptr, OPEN_EXISTING, 0, nullptr)));
+}
+
+Handle open(const Place& place, bool write) {
+    const std::wstring path = fullPath(place, place.name);
+    if (!write) {
+        return adopt(CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    const auto openWith = [&path](DWORD access) {
+        return adopt(CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_WRITE_THROUGH, nullptr));
+    };
+    Handle file = openWith(GENERIC_READ | GENERIC_WRITE);
+    return file || GetLastError() != ERROR_ACCESS_DENIED ? std::move(file)
+                                                         : openWith(GENERIC_WRITE);
 }
 
 std::optional<Facts> facts(const Handle& file) {
@@ -293,17 +283,8 @@ std::optional<Facts> facts(const Handle& file) {
     if (!GetFileInformationByHandle(native(file), &info)) {
         return std::nullopt;
     }
-    const DWORD attributes = info.dwFileAttributes;
-    facts = factsFrom(attributes);
+    facts = factsFrom(info.dwFileAttributes);
     facts.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    facts.links = info.nNumberOfLinks;
-    // A symbolic link or a junction opened as itself; other reparse points (files kept in a
-    // cloud, deduplicated ones) are files all the same.
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    facts.link =
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        (!GetFileInformationByHandleEx(native(file), FileAttributeTagInfo, &tag, sizeof tag) ||
-         IsReparseTagNameSurrogate(tag.ReparseTag));
     return facts;
 }
 
@@ -321,51 +302,9 @@ std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t si
     return filled;
 }
 
-bool findFileToReplace(Place& place, Facts& existing, Error& error) {
-    const auto looked = look(place);
-    if (!looked) {
-        error = lastError();
-        return false;
-    }
-    existing = *looked;
-    if (existing.kind != Kind::File && existing.kind != Kind::Folder) {
-        return true;
-    }
-    // Open what stands there as a writer would, without changing it: this follows links to the
-    // real file, tells a device or a folder from a file, and finds out whether another program
-    // holds the file open without letting others replace it.
-    const Handle file =
-        adopt(CreateFileW(fullPath(place, place.name).c_str(), GENERIC_WRITE | DELETE, shareAll,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file) {
-        error = lastError();
-        if (error.failure == Failure::NoPermission && existing.kind == Kind::Folder) {
-            error.failure = Failure::FolderInPlace;
-        } else if (error.failure == Failure::NoPermission && existing.readOnly) {
-            error.failure = Failure::ReadOnlyFile;
-        }
-        return false;
-    }
-    const auto opened = facts(file);
-    if (!opened) {
-        error = lastError();
-        return false;
-    }
-    existing = *opened;
-    // The file a link leads to is replaced in its own folder. Windows marks its links as
-    // reparse points, Wine shows a Linux link as the file it leads to: the final path of the
-    // open file tells in both cases. Where a volume has no such path, the path stands as given.
-    if (const auto real = finalPath(native(file))) {
-        place = split(*real);
-    }
-    return true;
-}
-
-Created createTemporary(const Place& place, const std::string& temporary, bool, Handle& file) {
-    // Opened without sharing: that is what tells a later save that it is still being written.
-    // The handle goes with the process, so one left by a killed save can be recognised.
-    file = adopt(CreateFileW(fullPath(place, temporary).c_str(),
-                             GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+Created create(const Place& place, const std::string& name, bool, Handle& file) {
+    file = adopt(CreateFileW(fullPath(place, name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                             0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_WRITE_THROUGH, nullptr));
     if (file) {
         return Created::Yes;
@@ -373,70 +312,6 @@ Created createTemporary(const Place& place, const std::string& temporary, bool, 
     const DWORD number = GetLastError();
     return number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS ? Created::Exists
                                                                          : Created::Failed;
-}
-
-Opened openTemporary(const Place& place, const std::string& temporary, Handle& file) {
-    file = adopt(CreateFileW(fullPath(place, temporary).c_str(), GENERIC_READ | DELETE, 0, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (file) {
-        return Opened::Yes;
-    }
-    switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-        return Opened::Vanished;
-    case ERROR_SHARING_VIOLATION:
-        return Opened::Busy;
-    case ERROR_ACCESS_DENIED: // a folder, a read-only file or one of another user
-    case ERROR_INVALID_PARAMETER:
-    case ERROR_CANT_RESOLVE_FILENAME:
-        return Opened::Foreign;
-    default:
-        return Opened::Failed;
-    }
-}
-
-bool isEntry(const Place& place, const std::string& name, const Handle& file) {
-    // The folder's location and the file's must agree: a file reached through a link is where
-    // the link leads.
-    const Handle folder = adopt(CreateFileW(widen(place.folderPath)->c_str(), 0, shareAll, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!folder) {
-        return false;
-    }
-    const auto inFolder = locate(native(folder));
-    const auto opened = locate(native(file));
-    if (!inFolder || !opened || inFolder->volume != opened->volume) {
-        return false;
-    }
-    std::wstring expected = inFolder->path;
-    if (expected.empty() || expected.back() != L'\\') {
-        expected += L'\\';
-    }
-    return samePath(opened->path, expected + *widen(name));
-}
-
-bool removeTemporary(const Place&, const std::string&, const Handle& file) {
-    // Through the handle, which nobody else can have open: nothing can slip in between.
-    FILE_DISPOSITION_INFO dispose{};
-    dispose.DeleteFile = TRUE;
-    return SetFileInformationByHandle(native(file), FileDispositionInfo, &dispose,
-                                      sizeof dispose) != 0;
-}
-
-void takeOver(const Handle& file, const Facts* replaced) {
-    // The file takes the attributes of the one it replaces (a new one those of a new file),
-    // so that it is not marked as temporary once it has its name. Hidden and system files are
-    // not read at start-up, so the saved target would be lost at the next start: those two
-    // marks go.
-    constexpr DWORD notKept =
-        FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    // The times stay zero, which leaves them to the file system.
-    FILE_BASIC_INFO basic{};
-    basic.FileAttributes = replaced ? (replaced->permissions & ~notKept) : FILE_ATTRIBUTE_ARCHIVE;
-    if (basic.FileAttributes == 0) {
-        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    }
-    SetFileInformationByHandle(native(file), FileBasicInfo, &basic, sizeof basic);
 }
 
 bool put(const Handle& file, std::string_view bytes) {
@@ -454,31 +329,41 @@ bool put(const Handle& file, std::string_view bytes) {
     return FlushFileBuffers(native(file)) != 0;
 }
 
-bool replace(const Place& place, const std::string&, const Handle& file, bool replacing) {
-    if (!renameOpenFile(native(file), fullPath(place, place.name))) {
-        // The file's permissions were looked at before; replacing it is then denied when
-        // another program has opened it since.
-        if (replacing && GetLastError() == ERROR_ACCESS_DENIED) {
-            SetLastError(ERROR_SHARING_VIOLATION);
-        }
-        return false;
+void takeOver(const Handle& file, const Facts* replaced) {
+    // The file takes the attributes of the one it replaces (a new one those of a new file).
+    // Hidden and system files are not read at start-up, so the saved target would be lost at
+    // the next start: those two marks go, and with them the temporary file's hidden mark.
+    constexpr DWORD notKept =
+        FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    // The times stay zero, which leaves them to the file system.
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = replaced ? (replaced->permissions & ~notKept) : FILE_ATTRIBUTE_ARCHIVE;
+    if (basic.FileAttributes == 0) {
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     }
-    // Make the new name durable as well; the bytes already are.
-    FlushFileBuffers(native(file));
-    return true;
+    SetFileInformationByHandle(native(file), FileBasicInfo, &basic, sizeof basic);
 }
 
-Handle openInPlace(const Place& place, bool& canRestore) {
-    const std::wstring path = fullPath(place, place.name);
-    canRestore = true;
-    Handle file = adopt(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
-    if (!file && GetLastError() == ERROR_ACCESS_DENIED) {
-        canRestore = false;
-        file = adopt(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
-    }
-    return file;
+bool rename(const Place& place, const std::string&, const Handle& file) {
+    // Renamed through the handle, which nobody else has open, and with it the new name made
+    // durable as well; the bytes already are.
+    const std::wstring target = fullPath(place, place.name);
+    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
+    std::string buffer(bytes, '\0');
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    target.copy(rename->FileName, target.size());
+    return SetFileInformationByHandle(native(file), FileRenameInfo, rename,
+                                      static_cast<DWORD>(bytes)) &&
+           FlushFileBuffers(native(file));
+}
+
+void remove(const Place&, const std::string&, const Handle& file) {
+    // Through the handle, which nobody else has open: nothing can slip in between.
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    SetFileInformationByHandle(native(file), FileDispositionInfo, &dispose, sizeof dispose);
 }
 
 } // namespace settings::file_access::system

@@ -68,9 +68,6 @@ std::string describe(const file_access::Error& error) {
         return "Ihre Verknüpfungen führen im Kreis oder über zu viele Stufen.";
     case Failure::NotSupported:
         return "Das Dateisystem unterstützt diesen Zugriff nicht.";
-    case Failure::TemporaryTaken:
-        return "Beim Speichern entsteht sie zuerst unter dem Namen " + quoted(error.temporary) +
-               "; dort steht aber eine Datei, die nicht von diesem Programm stammt.";
     case Failure::Other:
         break;
     }
@@ -188,20 +185,25 @@ LoadResult loadTarget(const std::string& path) {
         return result;
     };
 
-    const auto read = file_access::readBounded(path, maximumFileSize);
+    const auto read = file_access::readStart(path, maximumFileSize);
     switch (read.status) {
     case ReadStatus::Ok:
         break;
     case ReadStatus::Absent:
         return result;
-    case ReadStatus::TooLarge:
-        return unusable("Sie ist mit mehr als " + std::to_string(maximumFileSize) +
-                        " Bytes zu groß.");
     case ReadStatus::Failed:
         return unusable(describe(read.error));
     }
-
-    auto parsed = parseSettingsFileContent(read.content);
+    // Only whole lines count: one that goes on beyond the bytes read is not read.
+    std::string_view content = read.content;
+    if (read.cut) {
+        content = content.substr(0, content.find_last_of(",\r\n") + 1);
+        if (leadingItems(content, 2).size() < 2) {
+            return unusable("Ihre ersten beiden Zeilen sind zusammen länger als " +
+                            std::to_string(maximumFileSize) + " Bytes.");
+        }
+    }
+    auto parsed = parseSettingsFileContent(content);
     if (!parsed.target) {
         return unusable(parsed.problem);
     }
@@ -215,27 +217,22 @@ SaveResult saveTarget(const std::string& path, const core::Target& target) {
         return {SaveStatus::Failed,
                 "Das Ziel kann nicht gespeichert werden. " + std::string(unknownFolder)};
     }
-    const auto failed = [&path](const std::string& sentence, const char* consequence) {
-        return SaveResult{SaveStatus::Failed, "Die Einstellungsdatei " + quoted(path) +
-                                                  " konnte nicht gespeichert werden. " + sentence +
-                                                  "\r\n" + consequence};
-    };
-    constexpr const char* kept = "Die bisherige Datei bleibt unverändert.";
     const auto content = settingsFileContent(target);
-    if (!content) {
-        return failed("Das Ziel liegt außerhalb der Jahre 100 bis 9999.", kept);
-    }
-    const auto written = file_access::replaceFile(path, *content);
-    switch (written.status) {
-    case file_access::WriteStatus::Written:
+    // Opened first even for a target out of range: the reason tells whether a file is kept.
+    file_access::SaveFile file(path);
+    const bool opened = file.open();
+    if (opened && content && file.commit(*content)) {
         return {SaveStatus::Saved, {}};
-    case file_access::WriteStatus::Refused:
-        return failed(describe(written.error), kept);
-    case file_access::WriteStatus::Damaged:
-        break;
     }
-    return failed(describe(written.error),
-                  "Die Datei konnte dabei nicht vollständig geschrieben werden.");
+    std::string reason =
+        "Die Einstellungsdatei " + quoted(path) + " konnte nicht gespeichert werden. " +
+        (content ? describe(file.error()) : "Das Ziel liegt außerhalb der Jahre 100 bis 9999.");
+    if (file.damaged()) {
+        reason += "\r\nDie Datei konnte dabei nicht vollständig geschrieben werden.";
+    } else if (file.existed()) {
+        reason += "\r\nDie bisherige Datei bleibt unverändert.";
+    }
+    return {SaveStatus::Failed, reason};
 }
 
 } // namespace settings

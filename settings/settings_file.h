@@ -10,7 +10,7 @@ namespace settings {
 
 inline constexpr std::string_view settingsFileName = "Harrwerk.INI";
 
-// A valid settings file holds about thirty bytes; anything beyond this is not one of ours.
+// A valid settings file holds about thirty bytes; no more than this is ever read of it.
 inline constexpr std::size_t maximumFileSize = 4096;
 
 // The settings file beside the program: the directory, the separator unless the directory
@@ -44,8 +44,9 @@ struct LoadResult {
     std::string reason; // German, naming the file, when status is Unusable
 };
 
-// Loads the target, or the defaults when the file is absent or cannot be used. Never writes.
-// An empty path (the program's folder is unknown) is unusable.
+// Loads the target from the first two lines within the file's first maximumFileSize bytes, or
+// the defaults when the file is absent or cannot be used. Never writes. An empty path (the
+// program's folder is unknown) is unusable.
 LoadResult loadTarget(const std::string& path);
 
 enum class SaveStatus { Saved, Failed };
@@ -56,10 +57,11 @@ struct SaveResult {
     std::string reason;
 };
 
-// Replaces the file as a whole, following a link to the file it leads to. A read-only file is
-// kept and the save refused. After a failure the old file is as it was; the one exception, a
-// write in place that failed half-way and could not be undone, says so in the reason. An empty
-// path (the program's folder is unknown) is refused.
+// Replaces the file as a whole (file_access::SaveFile), following a link to the file it leads
+// to. A read-only file is kept and the save refused. After a failure the old file is as it
+// was, and the reason says so when there was one; the one exception, a write in place that
+// failed half-way and could not be undone, says so instead. An empty path (the program's
+// folder is unknown) is refused.
 SaveResult saveTarget(const std::string& path, const core::Target& target);
 
 } // namespace settings

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using settings::LoadStatus;
 using settings::SaveStatus;
@@ -31,12 +32,15 @@ constexpr core::Target newTarget{2027, 12, 24, 25, 30, 0};
 const std::string oldBytes = "#2006-07-14#\r\n#11:00:00#\r\n";
 const std::string newBytes = "#2027-12-24#\r\n#1899-12-31 01:30:00#\r\n";
 
-std::size_t temporaryFiles(const TempFolder& folder) {
-    std::size_t count = 0;
+// The names in the folder besides the settings file.
+std::vector<std::string> otherFiles(const TempFolder& folder) {
+    std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        count += entry.path().filename() != "Harrwerk.INI";
+        if (entry.path().filename() != "Harrwerk.INI") {
+            names.push_back(entry.path().filename().string());
+        }
     }
-    return count;
+    return names;
 }
 
 } // namespace
@@ -51,7 +55,8 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
-        const char* reason;
+        const char* reason; // nullptr: no reason, and the status below
+        LoadStatus status{LoadStatus::Unusable};
     };
     const Case cases[] = {
         {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
@@ -61,12 +66,13 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
         {"link to a device",
          [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
          "keine gewöhnliche Datei"},
+        // Its first 4 KB are read, and they hold the two lines.
         {"link to a huge file",
-         [&](const std::string& path) { std::filesystem::create_symlink(hugeFile, path); },
-         "zu gro"},
+         [&](const std::string& path) { std::filesystem::create_symlink(hugeFile, path); }, nullptr,
+         LoadStatus::Loaded},
         {"link to nowhere",
          [&](const std::string& path) { std::filesystem::create_symlink("nowhere", path); },
-         nullptr},
+         nullptr, LoadStatus::Absent},
         {"links in a circle",
          [&](const std::string& path) { std::filesystem::create_symlink("Harrwerk.INI", path); },
          "im Kreis"},
@@ -77,13 +83,13 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
         c.make(path);
         const auto loaded = settings::loadTarget(path);
         EXPECT_EQ(loaded.target, core::defaultTarget) << c.name;
+        EXPECT_EQ(loaded.status, c.status) << c.name;
         if (c.reason) {
-            EXPECT_EQ(loaded.status, LoadStatus::Unusable) << c.name;
             EXPECT_THAT(loaded.reason, HasSubstr(c.reason)) << c.name << ": " << loaded.reason;
             EXPECT_THAT(loaded.reason, Not(HasSubstr("Systemfehler")))
                 << c.name << ": " << loaded.reason;
         } else {
-            EXPECT_EQ(loaded.status, LoadStatus::Absent) << c.name;
+            EXPECT_EQ(loaded.reason, "") << c.name;
         }
     }
 }
@@ -91,7 +97,7 @@ TEST(HostileFiles, ThingsThatAreNotFilesGiveTheDefaultsAndAReasonWithoutHanging)
 TEST(HostileFiles, APipeIsNeitherOpenedNorWaitedFor) {
     TempFolder folder;
     ASSERT_EQ(mkfifo(folder.file("Harrwerk.INI").c_str(), 0644), 0);
-    const auto read = settings::file_access::readBounded(folder.file("Harrwerk.INI"), 4096);
+    const auto read = settings::file_access::readStart(folder.file("Harrwerk.INI"), 4096);
     EXPECT_EQ(read.status, settings::file_access::ReadStatus::Failed);
     EXPECT_EQ(read.error.failure, settings::file_access::Failure::NotOrdinaryFile);
 }
@@ -125,7 +131,7 @@ TEST(HostileFiles, ASaveIntoAReadOnlyFolderSaysWhyAndKeepsTheOldFile) {
                Value(saved.reason, HasSubstr(folder.file("Harrwerk.INI")));
     }));
     EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
-    EXPECT_EQ(temporaryFiles(folder), 0u);
+    EXPECT_EQ(otherFiles(folder), std::vector<std::string>{});
 }
 
 TEST(HostileFiles, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
@@ -169,12 +175,19 @@ TEST(HostileFiles, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
         const std::string bytes = folder.read("Harrwerk.INI");
         ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes;
         (bytes == oldBytes ? sawOld : sawNew) += 1;
-        // A killed save can leave its own temporary file; the next save clears it away.
-        ASSERT_LE(temporaryFiles(folder), 1u) << "round " << round;
+        // A killed save can leave its own temporary file behind: one at most, hidden, with a
+        // short name of its own.
+        const auto left = otherFiles(folder);
+        ASSERT_LE(left.size(), static_cast<std::size_t>(round) + 1) << "round " << round;
+        for (const std::string& name : left) {
+            ASSERT_THAT(name, ::testing::MatchesRegex("\\.harrwerk-[0-9a-z]{10}\\.tmp")) << round;
+        }
     }
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+    // The next save reads nothing of them, and removes none.
+    const auto left = otherFiles(folder);
     ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
-    EXPECT_EQ(temporaryFiles(folder), 0u);
+    EXPECT_EQ(otherFiles(folder).size(), left.size());
     EXPECT_EQ(settings::loadTarget(path).target, (core::Target{2027, 12, 25, 1, 30, 0}));
 }

@@ -1,6 +1,5 @@
 // Saves where the permissions, links and folder names of a POSIX system decide what happens.
 #include "posix_helpers.h"
-#include "settings/file_access.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
@@ -11,7 +10,6 @@
 #include <filesystem>
 #include <optional>
 #include <sched.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -88,9 +86,12 @@ TEST(Permissions, AreHonouredTheRightWayRound) {
         chmod(program.path.c_str(), c.folderMode);
         EXPECT_TRUE(asOrdinaryUser([&] {
             const auto saved = settings::saveTarget(program.file, newTarget);
+            // The old file is said to be kept only where there was one.
+            const auto kept = HasSubstr("bleibt unverändert");
             return saved.status == c.status &&
                    (!c.reason || Value(saved.reason, HasSubstr(c.reason))) &&
-                   (!c.reason || Value(saved.reason, HasSubstr("bleibt unverändert")));
+                   (!c.reason ||
+                    (c.fileMode ? Value(saved.reason, kept) : Value(saved.reason, Not(kept))));
         })) << c.what;
         if (c.fileMode) {
             // Whether kept or written in place, the file keeps its permissions.
@@ -173,6 +174,7 @@ TEST(Permissions, AFailedWriteInPlacePutsTheOldBytesBack) {
 }
 
 TEST(Links, ASaveReplacesTheFileTheLinkLeadsTo) {
+    static const std::string longName = std::string(239, 'n') + ".ini";
     struct Case {
         const char* what;
         // Makes the link at "Programm/Harrwerk.INI" and returns the real file it leads to;
@@ -204,6 +206,13 @@ TEST(Links, ASaveReplacesTheFileTheLinkLeadsTo) {
              fs::create_symlink("../Daten/neu.ini", temp.file("Programm/Harrwerk.INI"));
              return temp.file("Daten/neu.ini");
          }},
+        // A temporary file named after this one would pass the 255 bytes a name may have.
+        {"a link to a file of a 243-character name",
+         [](const TempFolder& temp) {
+             TempFolder::writeFile(temp.file("Daten/" + longName), oldBytes);
+             fs::create_symlink("../Daten/" + longName, temp.file("Programm/Harrwerk.INI"));
+             return temp.file("Daten/" + longName);
+         }},
     };
     for (const Case& c : cases) {
         TempFolder temp;
@@ -220,7 +229,7 @@ TEST(Links, ASaveReplacesTheFileTheLinkLeadsTo) {
         EXPECT_EQ(strayFiles(temp.file("Programm"), {"Harrwerk.INI", "echt.ini"}),
                   std::vector<std::string>{})
             << c.what;
-        EXPECT_EQ(strayFiles(temp.file("Daten"), {"echt.ini", "zwischen", "neu.ini"}),
+        EXPECT_EQ(strayFiles(temp.file("Daten"), {"echt.ini", "zwischen", "neu.ini", longName}),
                   std::vector<std::string>{})
             << c.what;
     }
@@ -319,93 +328,6 @@ TEST(UnusualFolders, NamesThatAreNotTextAndPathsLongerThanTheSystemTakes) {
         const auto loaded = settings::loadTarget(path);
         EXPECT_EQ(loaded.status, LoadStatus::Loaded) << c.what << ": " << loaded.reason;
         EXPECT_EQ(loaded.target, (core::Target{2030, 1, 2, 3, 4, 5})) << c.what;
-    }
-}
-
-TEST(Temporaries, OneThatASaveIsStillWritingIsKeptAndAnAbandonedOneRemoved) {
-    TempFolder folder;
-    const std::string path = folder.file("Harrwerk.INI");
-    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
-    folder.write("Harrwerk.INI", oldBytes);
-
-    // Left by a save that was killed: the next save clears it away.
-    folder.write(temporary, "#2027-12-24#\r\n#18");
-    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
-    EXPECT_FALSE(fs::exists(folder.file(temporary)));
-    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
-
-    // Another save holds its lock while it writes: this one waits, then gives up and keeps
-    // both files.
-    folder.write("Harrwerk.INI", oldBytes);
-    folder.write(temporary, "#2027-12-24#\r\n#18");
-    const int held = open(folder.file(temporary).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    const auto saved = settings::saveTarget(path, newTarget);
-    EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_THAT(saved.reason, HasSubstr("von einem anderen Programm verwendet"));
-    EXPECT_EQ(folder.read(temporary), "#2027-12-24#\r\n#18");
-    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
-
-    close(held);
-    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
-    EXPECT_FALSE(fs::exists(folder.file(temporary)));
-    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
-}
-
-TEST(Temporaries, WhatStandsAtTheTemporaryNameButIsNotASavesOwnIsKept) {
-    const std::string temporary =
-        "Programm/" + settings::file_access::temporaryName("Harrwerk.INI");
-    // A file elsewhere that holds only what a save writes, as a left temporary file would.
-    const std::string digits = "#2027-12-24#\r\n#18:00:00#\r\n";
-    struct Case {
-        const char* what;
-        std::function<void(const TempFolder&)> make; // in the folders "Programm" and "Daten"
-    };
-    const Case cases[] = {
-        {"a link to a file elsewhere",
-         [&](const TempFolder& temp) {
-             fs::create_symlink("../Daten/zahlen", temp.file(temporary));
-         }},
-        {"a link to a folder",
-         [&](const TempFolder& temp) { fs::create_symlink("../Daten", temp.file(temporary)); }},
-        {"a link to a device",
-         [&](const TempFolder& temp) { fs::create_symlink("/dev/zero", temp.file(temporary)); }},
-        {"a link that leads nowhere",
-         [&](const TempFolder& temp) {
-             fs::create_symlink("../Daten/fehlt", temp.file(temporary));
-         }},
-        {"a second name of a file elsewhere",
-         [&](const TempFolder& temp) {
-             fs::create_hard_link(temp.file("Daten/zahlen"), temp.file(temporary));
-         }},
-        {"a folder", [&](const TempFolder& temp) { fs::create_directory(temp.file(temporary)); }},
-        {"a pipe",
-         [&](const TempFolder& temp) { ASSERT_EQ(mkfifo(temp.file(temporary).c_str(), 0644), 0); }},
-        {"another user's file",
-         [&](const TempFolder& temp) {
-             TempFolder::writeFile(temp.file(temporary), digits);
-             ASSERT_EQ(chown(temp.file(temporary).c_str(), 65534, 65534), 0);
-         }},
-    };
-    for (const Case& c : cases) {
-        if (geteuid() != 0 && std::string_view(c.what) == "another user's file") {
-            continue; // only root can give a file away
-        }
-        TempFolder temp;
-        fs::create_directory(temp.file("Programm"));
-        fs::create_directory(temp.file("Daten"));
-        TempFolder::writeFile(temp.file("Daten/zahlen"), digits);
-        TempFolder::writeFile(temp.file("Programm/Harrwerk.INI"), oldBytes);
-        c.make(temp);
-        const auto kind = fs::symlink_status(temp.file(temporary)).type();
-
-        const auto saved = settings::saveTarget(temp.file("Programm/Harrwerk.INI"), newTarget);
-        EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
-        EXPECT_THAT(saved.reason, HasSubstr("nicht von diesem Programm"))
-            << c.what << ": " << saved.reason;
-        EXPECT_EQ(fs::symlink_status(temp.file(temporary)).type(), kind) << c.what;
-        EXPECT_EQ(TempFolder::readFile(temp.file("Daten/zahlen")), digits) << c.what;
-        EXPECT_EQ(TempFolder::readFile(temp.file("Programm/Harrwerk.INI")), oldBytes) << c.what;
     }
 }
 

@@ -1,4 +1,3 @@
-#include "settings/file_access.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
@@ -147,7 +146,10 @@ TEST(SettingsFile, BadFilesGiveTheDefaultsAndAReasonAndStayUntouched) {
         {"#2006-07-14#\r\n#2006-07-14 25:00:00#\r\n", "zweite Zeile"},
         {"#9999-12-31#\r\n#1899-12-31 01:00:00#\r\n", "9999"},
         {std::string("\x00\x01\xff\xfe\r\n\x80", 7), "erste Zeile"},
-        {std::string(5000, '#'), "zu gro"},
+        // Only the first 4 KB are read, and the two lines must end within them.
+        {std::string(5000, '#'), "länger als 4096 Bytes"},
+        {"#2006-07-14#\r\n#11:00:00#" + std::string(5000, ' ') + "x", "länger als 4096 Bytes"},
+        {"#2006-07-14#\r\n#25:00:00#\r\n" + std::string(5000, 'x'), "zweite Zeile"},
         {"\r\n#2006-07-14#\r\n#11:00:00#\r\n", "erste Zeile"},
         // Only one byte order mark, and only at the start.
         {"\xEF\xBB\xBF\xEF\xBB\xBF#2006-07-14#\r\n#11:00:00#\r\n", "erste Zeile"},
@@ -178,17 +180,25 @@ TEST(SettingsFile, AFolderInPlaceOfTheFileIsNotReadAndNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("Harrwerk.INI")));
 }
 
-TEST(SettingsFile, AHugeFileIsNotReadWhole) {
-    TempFolder folder;
-    {
-        std::ofstream out(folder.file("Harrwerk.INI"), std::ios::binary);
-        out << "#2006-07-14#\r\n#11:00:00#\r\n";
+TEST(SettingsFile, ALongFileIsReadByItsFirstTwoLines) {
+    const std::string lines = "#2027-12-24#\r\n#18:00:00#\r\n";
+    const std::string contents[] = {lines + std::string(5000, 'x'),
+                                    lines + std::string(4096 - lines.size(), ' ') + "#",
+                                    std::string(4000, ' ') + lines + std::string(100, '#')};
+    for (const std::string& content : contents) {
+        TempFolder folder;
+        folder.write("Harrwerk.INI", content);
+        const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
+        EXPECT_EQ(loaded.status, LoadStatus::Loaded) << content.size() << loaded.reason;
+        EXPECT_EQ(loaded.target, (Target{2027, 12, 24, 18, 0, 0})) << content.size();
     }
     // A sparse file of four gigabytes costs no disk space; reading it whole would show.
+    TempFolder folder;
+    folder.write("Harrwerk.INI", lines);
     std::filesystem::resize_file(folder.file("Harrwerk.INI"), 4ULL << 30);
     const auto loaded = settings::loadTarget(folder.file("Harrwerk.INI"));
-    EXPECT_EQ(loaded.status, LoadStatus::Unusable);
-    EXPECT_THAT(loaded.reason, HasSubstr("zu gro"));
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded) << loaded.reason;
+    EXPECT_EQ(loaded.target, (Target{2027, 12, 24, 18, 0, 0}));
 }
 
 TEST(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysWhy) {
@@ -238,7 +248,7 @@ TEST(SettingsFile, ReasonsStayReadableWhenTheFolderNameIsNotText) {
 TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporary) {
     // Files a person or another program may keep beside the settings, some of them named
     // like a save's temporary file (or as older versions named theirs) and holding what a
-    // save writes.
+    // save writes, as a save that was killed leaves them.
     const std::pair<std::string, std::string> others[] = {
         {"Harrwerk.INI.backup", "#2001-01-01#\r\n#01:00:00#\r\n"},
         {"Harrwerk.INI.orig01", "#2002-02-02#\r\n#02:00:00#\r\n"},
@@ -248,9 +258,9 @@ TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporary) {
         {"harrwerk.ini.0123456789ab", "#"},
         {"Notizen.txt", "Geburtstag\r\n"},
         {"Harrwerk.INI.harrwerk-tmp", "#2004-04-04#\r\n"},
-        {".Harrwerk.INI~0123456789ab.harrwerk-tmp", "#2005-05-05#\r\n"},
-        {".Harrwerk.INI.harrwerk-tmp.old", "#2006-06-06#\r\n"},
-        {settings::file_access::temporaryName("Andere.INI"), "#2007-07-07#\r\n"},
+        {".Harrwerk.INI.harrwerk-tmp", "#2005-05-05#\r\n"},
+        {".harrwerk-0123456789.tmp", "#2006-06-06#\r\n"},
+        {".harrwerk-abcdefghij.tmp", "#2007-07-07#\r\n#"},
     };
     TempFolder folder;
     for (const auto& [name, content] : others) {
@@ -268,27 +278,4 @@ TEST(SettingsFile, ASaveRemovesNoFileButItsOwnTemporary) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               std::ssize(others) + 1);
-}
-
-TEST(SettingsFile, AFileThatOnlyLooksLikeALeftTemporaryIsKeptAndTheSaveRefused) {
-    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
-    const std::string oldBytes = "#2006-07-14#\r\n#11:00:00#\r\n";
-    // Named exactly as the temporary file, but what no save writes.
-    const std::string contents[] = {"Einkaufsliste", std::string(5000, '1'), "#2027-12-24#\r\nx"};
-    for (const std::string& content : contents) {
-        TempFolder folder;
-        folder.write("Harrwerk.INI", oldBytes);
-        folder.write(temporary, content);
-        const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), {2027, 1, 1, 0, 0, 0});
-        EXPECT_EQ(saved.status, SaveStatus::Failed) << content.substr(0, 20);
-        EXPECT_THAT(saved.reason, HasSubstr("„" + temporary + "“"));
-        EXPECT_THAT(saved.reason, HasSubstr("nicht von diesem Programm"));
-        EXPECT_THAT(saved.reason, HasSubstr("bleibt unverändert"));
-        EXPECT_EQ(folder.read(temporary), content);
-        EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
-    }
-}
-
-TEST(SettingsFile, TheTemporaryNameIsHiddenAndMarked) {
-    EXPECT_EQ(settings::file_access::temporaryName("Harrwerk.INI"), ".Harrwerk.INI.harrwerk-tmp");
 }
