@@ -1,7 +1,6 @@
 // Settings files that Windows itself makes difficult: attributes, devices, files other
 // programs hold open, long and non-ASCII paths, and saves killed half-way.
 #include "core/utf16.h"
-#include "settings/file_access.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
@@ -377,7 +376,7 @@ TEST(WindowsFiles, NonAsciiAndLongPathsWork) {
     }
 }
 
-TEST(WindowsFiles, ASaveKilledHalfWayLeavesTheOldOrTheNewFileAndTheNextCleansUp) {
+TEST(WindowsFiles, ASaveKilledHalfWayLeavesTheOldOrTheNewFile) {
     TempFolder folder;
     const std::string path = folder.file("Harrwerk.INI");
     ASSERT_EQ(settings::saveTarget(path, oldTarget).status, SaveStatus::Saved);
@@ -392,43 +391,31 @@ TEST(WindowsFiles, ASaveKilledHalfWayLeavesTheOldOrTheNewFileAndTheNextCleansUp)
         saver.kill();
         const std::string bytes = folder.read("Harrwerk.INI");
         ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes;
-        // A killed save can leave its own temporary file; the next save clears it away.
-        ASSERT_LE(otherFiles(folder), 1u) << "round " << round;
+        // A killed save can leave its own temporary file behind, hidden.
+        ASSERT_LE(otherFiles(folder), static_cast<std::size_t>(round) + 1) << "round " << round;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            const auto name = entry.path().filename().wstring();
+            if (name.rfind(L".harrwerk-", 0) == 0) {
+                EXPECT_TRUE(GetFileAttributesW(entry.path().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+            }
+        }
     }
+    // The next save reads nothing of them, and removes none.
+    const std::size_t left = otherFiles(folder);
     ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
-    EXPECT_EQ(otherFiles(folder), 0u);
+    EXPECT_EQ(otherFiles(folder), left);
     EXPECT_EQ(settings::loadTarget(path).target, (core::Target{2027, 12, 25, 1, 30, 0}));
 }
 
-TEST(WindowsFiles, AnAbandonedTemporaryIsRemovedButNotOneStillBeingWritten) {
+TEST(WindowsFiles, AFileOfANameNearTheLongestIsSaved) {
+    // A temporary file named after this one would pass the 255 characters a name may have.
     TempFolder folder;
-    const std::string path = folder.file("Harrwerk.INI");
-    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
-    folder.write("Harrwerk.INI", oldBytes);
-
-    // Left by a save that was killed: the next save clears it away.
-    folder.write(temporary, "#2027-12-24#\r\n#18");
-    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
-    EXPECT_FALSE(fs::exists(folder.path() / temporary));
-    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
-
-    // A save that is still writing keeps its file open without sharing: this one waits, then
-    // gives up and keeps both files.
-    folder.write("Harrwerk.INI", oldBytes);
-    folder.write(temporary, "#2027-12-24#\r\n#18");
-    const HANDLE held = CreateFileW(extended(folder.file(temporary)).c_str(), GENERIC_WRITE, 0,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string path = folder.file(std::string(250, 'n'));
+    ASSERT_EQ(settings::saveTarget(path, oldTarget).status, SaveStatus::Saved);
     const auto saved = settings::saveTarget(path, newTarget);
-    EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_THAT(saved.reason, HasSubstr("von einem anderen Programm verwendet"));
-    CloseHandle(held);
-    EXPECT_EQ(folder.read(temporary), "#2027-12-24#\r\n#18");
-    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
-
-    ASSERT_EQ(settings::saveTarget(path, newTarget).status, SaveStatus::Saved);
-    EXPECT_FALSE(fs::exists(folder.path() / temporary));
-    EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
+    ASSERT_EQ(saved.status, SaveStatus::Saved) << saved.reason;
+    EXPECT_EQ(TempFolder::readFile(path), newBytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 // Runs inside tests/settings/full_disk.sh, which mounts a full file system and names its folder.
@@ -443,40 +430,8 @@ TEST(WindowsFiles, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
     EXPECT_THAT(saved.reason, HasSubstr("kein Platz mehr"));
     EXPECT_THAT(saved.reason, HasSubstr("bleibt unverändert"));
     EXPECT_EQ(TempFolder::readFile(path), oldBytes);
-    EXPECT_FALSE(fs::exists(
-        TempFolder::fromUtf8(disk + "\\" + settings::file_access::temporaryName("Harrwerk.INI"))));
-}
-
-TEST(WindowsFiles, ALinuxLinkAtTheTemporaryNameIsNeitherFollowedNorRemoved) {
-    const std::string temporary = settings::file_access::temporaryName("Harrwerk.INI");
-    // A file elsewhere that holds only what a save writes, as a left temporary file would.
-    const std::string digits = "#2027-12-24#\r\n#18:00:00#\r\n";
-    const std::pair<const char*, const char*> links[] = {
-        {"a link to a file elsewhere", "../Daten/zahlen"},
-        {"a link to a folder", "../Daten"},
-        {"a link that leads nowhere", "../Daten/fehlt"},
-        {"a link to a device", "/dev/zero"},
-    };
-    for (const auto& [what, leadsTo] : links) {
-        TempFolder temp;
-        fs::create_directory(temp.path() / "Programm");
-        fs::create_directory(temp.path() / "Daten");
-        temp.write("Daten\\zahlen", digits);
-        temp.write("Programm\\Harrwerk.INI", oldBytes);
-        const LinuxFiles cleanUp(temp);
-        const auto made = onLinux(temp, "ln -s " + std::string(leadsTo) + " Programm/" + temporary);
-        if (!made) {
-            GTEST_SKIP() << "needs Wine on Linux to make a Linux link";
-        }
-        ASSERT_EQ(*made, 0) << what;
-
-        const auto saved = settings::saveTarget(temp.file("Programm\\Harrwerk.INI"), newTarget);
-        EXPECT_EQ(saved.status, SaveStatus::Failed) << what;
-        EXPECT_THAT(saved.reason, HasSubstr("nicht von diesem Programm"))
-            << what << ": " << saved.reason;
-        EXPECT_EQ(temp.read("Daten\\zahlen"), digits) << what;
-        EXPECT_EQ(temp.read("Programm\\Harrwerk.INI"), oldBytes) << what;
-        EXPECT_EQ(onLinux(temp, "test -L Programm/" + temporary), 0) << what;
+    for (const auto& entry : fs::directory_iterator(TempFolder::fromUtf8(disk))) {
+        EXPECT_NE(entry.path().filename().wstring().rfind(L".harrwerk-", 0), 0u);
     }
 }
 
