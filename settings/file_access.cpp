@@ -50,12 +50,12 @@ ReadResult readStart(const std::string& path, std::size_t maxBytes) {
         result.error = error;
         return result;
     };
-    const auto place = system::place(path);
+    auto place = system::place(path);
     if (!place) {
         return failed(system::lastError());
     }
     // Look before opening: opening a device can do something on its own.
-    auto facts = system::look(*place);
+    auto facts = system::resolve(*place);
     if (!facts) {
         return failed(system::lastError());
     }

@@ -145,14 +145,6 @@ std::optional<Place> place(const std::string& path) {
     return Place{std::move(opened), std::move(folder), std::move(name)};
 }
 
-std::optional<Facts> look(const Place& place) {
-    struct stat info {};
-    if (::fstatat(fd(place.folder), place.name.c_str(), &info, 0) != 0) {
-        return errno == ENOENT ? std::optional<Facts>(Facts{}) : std::nullopt;
-    }
-    return factsFrom(info);
-}
-
 std::optional<Facts> resolve(Place& place) {
     // Each link's target is taken relative to the folder the link is in.
     for (int links = 0; links <= mostLinks; ++links) {

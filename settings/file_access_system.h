@@ -39,31 +39,26 @@ namespace system {
 // Closes a descriptor (POSIX) or handle (Windows), keeping the error of the call before.
 void close(std::intptr_t native);
 
-// An open file or folder, closed when it goes.
+// An open file or folder, closed when it goes. -1 is both an invalid descriptor and
+// INVALID_HANDLE_VALUE.
 class Handle {
 public:
-    Handle() = default;
-    explicit Handle(std::intptr_t native) : m_native(native) {}
-    Handle(Handle&& other) noexcept : m_native(std::exchange(other.m_native, invalid)) {}
+    explicit Handle(std::intptr_t native = -1) : m_native(native) {}
+    Handle(Handle&& other) noexcept : m_native(std::exchange(other.m_native, -1)) {}
     Handle& operator=(Handle&& other) noexcept {
         std::swap(m_native, other.m_native);
         return *this;
     }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
     ~Handle() {
-        if (m_native != invalid) {
+        if (m_native != -1) {
             close(m_native);
         }
     }
-
     std::intptr_t get() const { return m_native; }
-    explicit operator bool() const { return m_native != invalid; }
+    explicit operator bool() const { return m_native != -1; }
 
 private:
-    // -1 is both an invalid descriptor and INVALID_HANDLE_VALUE.
-    static constexpr std::intptr_t invalid = -1;
-    std::intptr_t m_native{invalid};
+    std::intptr_t m_native;
 };
 
 // Where a file is: its folder and its name in it. POSIX works through the opened folder, so
@@ -94,12 +89,9 @@ Error lastError();
 // The place of a path as it stands, without following a link at its end. nullopt: lastError().
 std::optional<Place> place(const std::string& path);
 
-// What stands at the place, following links, without opening it (a device may act when it is
-// opened). Missing when nothing is there; nullopt: lastError().
-std::optional<Facts> look(const Place& place);
-
 // Moves the place along the links that stand there, to the file they lead to (which need not
-// exist yet), and tells what stands there; nullopt: lastError().
+// exist yet), and tells what stands there, without opening it: a device may act when it is
+// opened. Missing when nothing is there; nullopt: lastError().
 std::optional<Facts> resolve(Place& place);
 
 // Whether this user may write the file at the place, now; false: lastError().

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 namespace settings::file_access::system {
 
 namespace {
@@ -17,6 +15,9 @@ namespace {
 constexpr DWORD diskQuotaExceeded = 1295;
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Windows itself allows no longer path, in characters.
+constexpr std::size_t longestPath = 32768;
 
 HANDLE native(const Handle& handle) {
     return reinterpret_cast<HANDLE>(handle.get());
@@ -56,32 +57,20 @@ std::wstring fullPath(const Place& place, std::string_view name) {
 
 // The names Windows keeps for devices in every folder, with or without an extension.
 bool isDeviceName(std::wstring_view name) {
-    name = name.substr(0, name.find(L'.'));
-    while (!name.empty() && (name.back() == L' ' || name.back() == L':')) {
-        name.remove_suffix(1);
+    std::wstring upper(name.substr(0, name.find(L'.')));
+    while (!upper.empty() && (upper.back() == L' ' || upper.back() == L':')) {
+        upper.pop_back();
     }
-    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; };
-    const auto is = [&](std::wstring_view device) {
-        if (name.size() != device.size()) {
-            return false;
+    for (wchar_t& c : upper) {
+        c = c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c;
+    }
+    for (const std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
+        if (upper == device) {
+            return true;
         }
-        for (std::size_t at = 0; at < name.size(); ++at) {
-            if (upper(name[at]) != device[at]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (is(L"CON") || is(L"PRN") || is(L"AUX") || is(L"NUL") || is(L"CONIN$") || is(L"CONOUT$")) {
-        return true;
     }
-    if (name.size() == 4 &&
-        (is(std::wstring(L"COM") + name[3]) || is(std::wstring(L"LPT") + name[3]))) {
-        const wchar_t digit = name[3];
-        return (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
-               digit == L'\u00B3';
-    }
-    return false;
+    return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) &&
+           std::wstring_view(L"0123456789\u00B9\u00B2\u00B3").find(upper[3]) != std::wstring::npos;
 }
 
 // The place of a full extended path.
@@ -92,27 +81,52 @@ Place split(std::wstring_view full) {
 
 // The final path of an open file or folder: links resolved, in extended form.
 std::optional<std::wstring> finalPath(HANDLE handle) {
-    // Windows itself allows no longer path.
-    constexpr std::size_t longest = 32768;
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
-        if (length > 0 && length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        // Too small a buffer: Windows gives the length needed, Wine only ERROR_MORE_DATA.
-        if ((length == 0 && GetLastError() != ERROR_MORE_DATA) || path.size() >= longest) {
-            return std::nullopt;
-        }
-        path.resize(std::max<std::size_t>(length + 1, 2 * path.size()));
+    std::wstring path(longestPath, L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0 || length >= path.size()) {
+        return std::nullopt;
     }
+    path.resize(length);
+    return path;
 }
 
 bool rewind(HANDLE file) {
     LARGE_INTEGER start{};
     return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+}
+
+// What stands at the place, without opening it.
+std::optional<Facts> look(const Place& place) {
+    // A device is not asked anything: that could already make it act.
+    if ((place.folderPath + "\\").rfind("\\\\.\\", 0) == 0 || isDeviceName(*widen(place.name))) {
+        Facts device;
+        device.kind = Kind::Other;
+        return device;
+    }
+    const std::wstring path = fullPath(place, place.name);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD number = GetLastError();
+        if (number == ERROR_FILE_NOT_FOUND) {
+            return Facts{};
+        }
+        if (number != ERROR_INVALID_PARAMETER) {
+            return std::nullopt;
+        }
+        // Wine answers so for a Linux pipe or device, or a link to one. Opened for no access
+        // at all, it tells its type without being read or written.
+        const Handle probe =
+            adopt(CreateFileW(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!probe || GetFileType(native(probe)) == FILE_TYPE_DISK) {
+            SetLastError(number);
+            return std::nullopt;
+        }
+        Facts facts;
+        facts.kind = Kind::Other;
+        return facts;
+    }
+    return factsFrom(attributes);
 }
 
 } // namespace
@@ -173,19 +187,13 @@ std::optional<Place> place(const std::string& path) {
     if (wide->rfind(L"\\\\?\\", 0) == 0) {
         full = *wide;
     } else {
-        std::wstring buffer(MAX_PATH, L'\0');
-        for (;;) {
-            const DWORD length = GetFullPathNameW(wide->c_str(), static_cast<DWORD>(buffer.size()),
-                                                  buffer.data(), nullptr);
-            if (length == 0) {
-                return std::nullopt;
-            }
-            if (length < buffer.size()) {
-                buffer.resize(length);
-                break;
-            }
-            buffer.resize(length + 1);
+        std::wstring buffer(longestPath, L'\0');
+        const DWORD length = GetFullPathNameW(wide->c_str(), static_cast<DWORD>(buffer.size()),
+                                              buffer.data(), nullptr);
+        if (length == 0 || length >= buffer.size()) {
+            return std::nullopt;
         }
+        buffer.resize(length);
         // A device path (\\.\) stays as it is, for look() to tell.
         if (buffer.rfind(L"\\\\.\\", 0) == 0) {
             full = buffer;
@@ -195,38 +203,6 @@ std::optional<Place> place(const std::string& path) {
         }
     }
     return split(full);
-}
-
-std::optional<Facts> look(const Place& place) {
-    // A device is not asked anything: that could already make it act.
-    if ((place.folderPath + "\\").rfind("\\\\.\\", 0) == 0 || isDeviceName(*widen(place.name))) {
-        Facts device;
-        device.kind = Kind::Other;
-        return device;
-    }
-    const std::wstring path = fullPath(place, place.name);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD number = GetLastError();
-        if (number == ERROR_FILE_NOT_FOUND) {
-            return Facts{};
-        }
-        if (number != ERROR_INVALID_PARAMETER) {
-            return std::nullopt;
-        }
-        // Wine answers so for a Linux pipe or device, or a link to one. Opened for no access
-        // at all, it tells its type without being read or written.
-        const Handle probe =
-            adopt(CreateFileW(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!probe || GetFileType(native(probe)) == FILE_TYPE_DISK) {
-            SetLastError(number);
-            return std::nullopt;
-        }
-        Facts facts;
-        facts.kind = Kind::Other;
-        return facts;
-    }
-    return factsFrom(attributes);
 }
 
 std::optional<Facts> resolve(Place& place) {
@@ -290,9 +266,6 @@ std::optional<Facts> facts(const Handle& file) {
 
 std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t size) {
     std::size_t filled = 0;
-    if (!rewind(native(file))) {
-        return std::nullopt;
-    }
     for (DWORD count = 1; filled < size && count > 0; filled += count) {
         if (!ReadFile(native(file), buffer + filled, static_cast<DWORD>(size - filled), &count,
                       nullptr)) {
