@@ -2,8 +2,8 @@
 
 // The handful of file operations each system provides, in file_access_posix.cpp or
 // file_access_windows.cpp: plain mappings onto the system's calls. file_access.cpp builds the
-// whole policy on them, and sorts what they find into the reasons a user reads. Paths are the
-// exact bytes the system gave (UTF-8 on Windows); nothing here converts them to text.
+// whole policy on them. Paths are the exact bytes the system gave (UTF-8 on Windows); nothing
+// here converts them to text.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -90,7 +90,7 @@ Error lastError();
 std::optional<Place> place(const std::string& path);
 
 // Moves the place along the links that stand there, to the file they lead to (which need not
-// exist yet), and tells what stands there, without opening it: a device may act when it is
+// exist yet), and tells what stands there. Never opens a device, which may act when it is
 // opened. Missing when nothing is there; nullopt: lastError().
 std::optional<Facts> resolve(Place& place);
 
@@ -104,7 +104,8 @@ Handle open(const Place& place, bool write);
 // Kind and size of what a handle refers to; nullopt: lastError().
 std::optional<Facts> facts(const Handle& file);
 
-// Reads at most size bytes from the start and tells how many it read; nullopt: lastError().
+// Reads at most size bytes from the start of a file just opened and tells how many it read;
+// nullopt: lastError().
 std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t size);
 
 enum class Created { Yes, Exists, Failed };

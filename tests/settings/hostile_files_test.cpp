@@ -191,3 +191,30 @@ TEST(HostileFiles, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
     EXPECT_EQ(otherFiles(folder).size(), left.size());
     EXPECT_EQ(settings::loadTarget(path).target, (core::Target{2027, 12, 25, 1, 30, 0}));
 }
+
+TEST(HostileFiles, ProgramsSavingAtOnceAllSucceedAndLeaveOneWholeFile) {
+    TempFolder folder;
+    const std::string path = folder.file("Harrwerk.INI");
+    std::vector<pid_t> savers;
+    for (int saver = 0; saver < 4; ++saver) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool saved = true;
+            for (int save = 0; save < 50; ++save) {
+                saved &= settings::saveTarget(path, saver % 2 ? newTarget : oldTarget).status ==
+                         SaveStatus::Saved;
+            }
+            _exit(saved ? 0 : 1);
+        }
+        savers.push_back(child);
+    }
+    for (const pid_t saver : savers) {
+        int status = 0;
+        waitpid(saver, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string bytes = folder.read("Harrwerk.INI");
+    EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << bytes;
+    EXPECT_EQ(otherFiles(folder), std::vector<std::string>{});
+}
