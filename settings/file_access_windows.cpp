@@ -183,24 +183,19 @@ std::optional<Place> place(const std::string& path) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return std::nullopt;
     }
-    std::wstring full;
-    if (wide->rfind(L"\\\\?\\", 0) == 0) {
-        full = *wide;
-    } else {
-        std::wstring buffer(longestPath, L'\0');
-        const DWORD length = GetFullPathNameW(wide->c_str(), static_cast<DWORD>(buffer.size()),
-                                              buffer.data(), nullptr);
-        if (length == 0 || length >= buffer.size()) {
-            return std::nullopt;
-        }
-        buffer.resize(length);
-        // A device path (\\.\) stays as it is, for look() to tell.
-        if (buffer.rfind(L"\\\\.\\", 0) == 0) {
-            full = buffer;
-        } else {
-            full = buffer.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + buffer.substr(2)
-                                                 : L"\\\\?\\" + buffer;
-        }
+    if (wide->starts_with(L"\\\\?\\")) {
+        return split(*wide);
+    }
+    std::wstring full(longestPath, L'\0');
+    const DWORD length =
+        GetFullPathNameW(wide->c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) {
+        return std::nullopt;
+    }
+    full.resize(length);
+    // A device path (\\.\) stays as it is, for look() to tell.
+    if (!full.starts_with(L"\\\\.\\")) {
+        full = full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
     }
     return split(full);
 }
