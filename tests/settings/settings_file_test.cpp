@@ -12,6 +12,7 @@ using settings::LoadStatus;
 using settings::SaveStatus;
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -209,11 +210,14 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     const auto outOfRange = settings::saveTarget(path, {9999, 12, 31, 25, 0, 0});
     EXPECT_EQ(outOfRange.status, SaveStatus::Failed);
     EXPECT_THAT(outOfRange.reason, HasSubstr(path));
+    EXPECT_THAT(outOfRange.reason, HasSubstr("bleibt unverändert"));
 
     const auto noFolder =
         settings::saveTarget(folder.file("missing/Harrwerk.INI"), {2007, 1, 1, 0, 0, 0});
     EXPECT_EQ(noFolder.status, SaveStatus::Failed);
-    EXPECT_FALSE(noFolder.reason.empty());
+    EXPECT_THAT(noFolder.reason, HasSubstr("nicht vorhanden"));
+    // There was no file to keep, so none is said to be kept.
+    EXPECT_THAT(noFolder.reason, Not(HasSubstr("bleibt unverändert")));
 
     EXPECT_EQ(folder.read("Harrwerk.INI"), "#2006-07-14#\r\n#11:00:00#\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
