@@ -96,39 +96,6 @@ bool rewind(HANDLE file) {
     return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
 }
 
-// What stands at the place, without opening it.
-std::optional<Facts> look(const Place& place) {
-    // A device is not asked anything: that could already make it act.
-    if ((place.folderPath + "\\").rfind("\\\\.\\", 0) == 0 || isDeviceName(*widen(place.name))) {
-        Facts device;
-        device.kind = Kind::Other;
-        return device;
-    }
-    const std::wstring path = fullPath(place, place.name);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD number = GetLastError();
-        if (number == ERROR_FILE_NOT_FOUND) {
-            return Facts{};
-        }
-        if (number != ERROR_INVALID_PARAMETER) {
-            return std::nullopt;
-        }
-        // Wine answers so for a Linux pipe or device, or a link to one. Opened for no access
-        // at all, it tells its type without being read or written.
-        const Handle probe =
-            adopt(CreateFileW(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!probe || GetFileType(native(probe)) == FILE_TYPE_DISK) {
-            SetLastError(number);
-            return std::nullopt;
-        }
-        Facts facts;
-        facts.kind = Kind::Other;
-        return facts;
-    }
-    return factsFrom(attributes);
-}
-
 } // namespace
 
 void close(std::intptr_t handle) {
@@ -193,7 +160,7 @@ std::optional<Place> place(const std::string& path) {
         return std::nullopt;
     }
     full.resize(length);
-    // A device path (\\.\) stays as it is, for look() to tell.
+    // A device path (\\.\) stays as it is, for resolve() to tell.
     if (!full.starts_with(L"\\\\.\\")) {
         full = full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
     }
@@ -201,19 +168,26 @@ std::optional<Place> place(const std::string& path) {
 }
 
 std::optional<Facts> resolve(Place& place) {
-    const auto looked = look(place);
-    if (!looked || (looked->kind != Kind::File && looked->kind != Kind::Folder)) {
-        return looked;
+    // A device is not opened: that could already make it act.
+    if ((place.folderPath + "\\").starts_with("\\\\.\\") || isDeviceName(*widen(place.name))) {
+        Facts device;
+        device.kind = Kind::Other;
+        return device;
     }
-    // Opened for its attributes alone, what stands there shows the file a link leads to.
+    // Opened for its attributes alone, what stands there tells its kind without being read or
+    // written (a Linux pipe under Wine too), and shows the file a link leads to.
     const Handle file =
         adopt(CreateFileW(fullPath(place, place.name).c_str(), FILE_READ_ATTRIBUTES, shareAll,
                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const auto opened = file ? facts(file) : std::nullopt;
+    if (!file) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional<Facts>(Facts{})
+                                                      : std::nullopt;
+    }
+    const auto opened = facts(file);
     // The file a link leads to is replaced in its own folder. Windows marks its links as
     // reparse points, Wine shows a Linux link as the file it leads to: the final path of the
     // open file tells in both cases. Where a volume has no such path, the path stands as given.
-    if (opened) {
+    if (opened && opened->kind != Kind::Other) {
         if (const auto real = finalPath(native(file))) {
             place = split(*real);
         }
