@@ -2,8 +2,9 @@
 # Runs the Windows installer as a user would, silently, under Wine in a Wine prefix of its own
 # (the user's ~/.wine and the tests' prefix stay untouched), on the display in DISPLAY:
 #   tests/packaging/nsis_test.sh harrwerk-1.00-win64.exe
-# The program, its Start menu entry and its entry in "Apps" are there, the program starts, and
-# a silent uninstall removes all of it but the user's Harrwerk.INI.
+# Installer and uninstaller speak German; after a silent install the program, its Start menu
+# entry and its entry in "Apps" are there and the program starts; a silent uninstall removes
+# all of it but the user's Harrwerk.INI.
 set -euo pipefail
 installer=$(realpath "$1")
 work=$(mktemp -d)
@@ -18,14 +19,26 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-unix_path() { # the Linux path of a Windows path with %VARIABLES%
-    winepath -u "$(wine cmd /c echo "$1" | tr -d '\r')"
+known_folder() { # the Linux path of a folder Windows names by a variable, such as APPDATA
+    winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"
 }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Harrwerk'
 
 wineboot --init >/dev/null 2>&1
-folder=$(unix_path '%LOCALAPPDATA%\Programs\Harrwerk')
-shortcut=$(unix_path '%APPDATA%\Microsoft\Windows\Start Menu\Programs\Harrwerk.lnk')
+folder="$(known_folder LOCALAPPDATA)/Programs/Harrwerk"
+shortcut="$(known_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/Harrwerk.lnk"
+
+shows_window() { # program, window title: the program shows that window; it is then ended
+    # (The uninstaller's German title ends in a space.)
+    wine "$1" &
+    timeout 90 xdotool search --sync --onlyvisible --name "^$2 *\$" >/dev/null ||
+        fail "$(basename "$1") showed no window '$2'"
+    wineserver -k
+    wait || true
+}
+
+echo "-- the installer speaks German"
+shows_window "$installer" "Installation von Harrwerk"
 
 echo "-- silent install"
 wine "$installer" /S
@@ -34,18 +47,18 @@ for file in harrwerk.exe LIESMICH.txt Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "$file is not in $folder"
 done
 [ -f "$shortcut" ] || fail "there is no Start menu entry"
-wine reg query "$key" >"$work/key" 2>/dev/null || fail "there is no entry in Apps"
-tr -d '\r' <"$work/key"
+wine reg query "$key" 2>/dev/null | tr -d '\r' >"$work/key"
+cat "$work/key"
+grep -Eq 'DisplayName +REG_SZ +Harrwerk$' "$work/key" || fail "there is no entry in Apps"
 grep -Eq 'DisplayVersion +REG_SZ +1\.00$' "$work/key" || fail "the entry has no version"
-grep -Eq 'UninstallString +REG_SZ +"C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Harrwerk\\Uninstall\.exe"' \
-    <(tr -d '\r' <"$work/key") || fail "the entry has no uninstaller"
+grep -Eq '^ +UninstallString +REG_SZ +"C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Harrwerk\\Uninstall\.exe"$' \
+    "$work/key" || fail "the entry has no uninstaller"
 
 echo "-- the installed program starts"
-wine "$folder/harrwerk.exe" &
-timeout 90 xdotool search --sync --onlyvisible --name '^Frohes Erwarten!$' >/dev/null ||
-    fail "the installed program showed no window"
-wineserver -k
-wait || true
+shows_window "$folder/harrwerk.exe" "Frohes Erwarten!"
+
+echo "-- the uninstaller speaks German"
+shows_window "$folder/Uninstall.exe" "Deinstallation von Harrwerk"
 
 echo "-- silent uninstall"
 printf '#2031-01-02#\r\n#03:04:05#\r\n' >"$folder/Harrwerk.INI"
