@@ -41,7 +41,7 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "-- lintian"
 # No errors and no warnings; the notes it gives for information are shown.
 status=0
-lintian --info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || status=$?
+lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian" || true
 [ $status -eq 0 ] || fail "lintian found errors or warnings"
 
@@ -59,9 +59,9 @@ desktop-file-validate "$root/usr/share/applications/de.korvendahl.harrwerk.deskt
 
 # Started from the unpacked tree, the program shows its window; it keeps its target beside
 # itself there, and everything else it might write goes into the temporary folder too.
-mkdir -p "$work/home"
+mkdir -p "$work/home" && mkdir -m 700 "$work/runtime"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
-    XDG_RUNTIME_DIR="" QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a bash -c '
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a bash -c '
         "$1" &
         program=$!
         if ! timeout 60 xdotool search --sync --onlyvisible --name "^Frohes Erwarten!$" >/dev/null; then
