@@ -5,7 +5,6 @@ set(CPACK_PACKAGE_NAME "harrwerk")
 set(CPACK_PACKAGE_VENDOR "Korvendahl")
 set(CPACK_PACKAGE_CONTACT "Korvendahl <harrwerk@korvendahl.de>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Countdown to one date and time")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "Harrwerk")
 
 if(WIN32)
     set(CPACK_GENERATOR "ZIP")
@@ -13,8 +12,6 @@ if(WIN32)
     # installs for the current user alone, which CPack's own script does not offer.
     set(CPACK_MODULE_PATH "${PROJECT_SOURCE_DIR}/resources/windows")
     set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/resources/harrwerk.ico")
-    # makensis takes native paths; on a Linux host they keep their slashes.
-    file(TO_NATIVE_PATH "${CPACK_NSIS_MUI_ICON}" CPACK_NSIS_MUI_ICON)
 else()
     set(CPACK_GENERATOR "TGZ")
     # Packages carry the program without its debugging symbols.
