@@ -60,6 +60,7 @@ desktop-file-validate "$root/usr/share/applications/de.korvendahl.harrwerk.deskt
 # Started from the unpacked tree, the program shows its window; it keeps its target beside
 # itself there, and everything else it might write goes into the temporary folder too.
 mkdir -p "$work/home" && mkdir -m 700 "$work/runtime"
+# shellcheck disable=SC2016 # the script below expands its own variables
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a bash -c '
         "$1" &
