@@ -103,8 +103,15 @@ protected:
         m_forwardingEnter = true;
         QCoreApplication::sendEvent(watched, event);
         m_forwardingEnter = false;
-        keyPressEvent(key);
+        QDialog::keyPressEvent(key);
         return true;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        // While a control handles its Enter first, the press is the filter's to make.
+        if (!m_forwardingEnter) {
+            QDialog::keyPressEvent(event);
+        }
     }
 
 private:
