@@ -27,7 +27,7 @@ bool WindowBase::unload() {
     if (m_onQueryUnload && m_onQueryUnload() != CloseAnswer::Close) {
         return false;
     }
-    dismiss();
+    hide();
     if (m_onUnload) {
         // The handler may destroy this window: nothing here touches it after.
         auto handler = m_onUnload;

@@ -54,8 +54,6 @@ protected:
     void keepButton(ButtonBase& button) { m_buttons.push_back(&button); }
     const std::vector<ButtonBase*>& buttons() const { return m_buttons; }
 
-    // Hides the window as it closes.
-    virtual void dismiss() = 0;
     virtual int outerPixelWidth() const = 0;
     virtual void setOuterPixelWidth(int pixels) = 0;
 

@@ -283,10 +283,6 @@ bool QtWindow::isVisible() const {
     return m_host->isVisible();
 }
 
-void QtWindow::dismiss() {
-    m_host->hide();
-}
-
 std::string QtWindow::caption() const {
     return m_host->windowTitle().toStdString();
 }

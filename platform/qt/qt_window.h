@@ -52,7 +52,6 @@ private:
     friend class HostWidget;
 
     template <typename Control, typename... Arguments> Control& add(Arguments&&... arguments);
-    void dismiss() override;
     int outerPixelWidth() const override;
     void setOuterPixelWidth(int pixels) override;
 

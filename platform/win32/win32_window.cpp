@@ -336,10 +336,6 @@ bool Win32Window::isVisible() const {
     return IsWindowVisible(handle()) != FALSE;
 }
 
-void Win32Window::dismiss() {
-    ShowWindow(handle(), SW_HIDE);
-}
-
 std::string Win32Window::caption() const {
     return windowText(handle());
 }

@@ -68,7 +68,6 @@ private:
     void OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested);
 
     template <typename Control, typename Design> Control& add(const Design& design);
-    void dismiss() override;
     int outerPixelWidth() const override;
     void setOuterPixelWidth(int pixels) override;
     void setClientSize();
