@@ -36,25 +36,11 @@ inline std::string accessibleName(HWND control) {
     return result;
 }
 
-// The role Windows' accessibility gives a part of a window, such as its client area
-// (OBJID_CLIENT); 0 when there is none.
-inline long accessibleRole(HWND window, LONG objectId) {
-    IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(objectId),
-                                          __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&accessible)))) {
-        return 0;
-    }
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    VARIANT role{};
-    long result = 0;
-    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4) {
-        result = role.lVal;
-    }
-    accessible->Release();
-    return result;
+// The class by which Windows' accessibility tells what a window is.
+inline std::string realClassName(HWND window) {
+    wchar_t name[64]{};
+    const UINT length = RealGetWindowClassW(window, name, 64);
+    return platform::win32::fromWide(std::wstring_view(name, length));
 }
 
 // What a screen reader finds in a window's client area: the names of its controls that are

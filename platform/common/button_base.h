@@ -6,7 +6,8 @@
 
 namespace platform::common {
 
-// A push button's click handler and role, over a binding's button.
+// A push button's click handler and role, over a binding's button. The window's dialog
+// manager presses it for Enter and Esc and draws it as the default, by its role.
 class ButtonBase : public ControlBase<Button> {
 public:
     void setOnClick(std::function<void()> handler) final { m_onClick = std::move(handler); }
@@ -25,11 +26,6 @@ public:
             handler();
         }
     }
-
-    // Whether the button is its window's focused control, active or not.
-    virtual bool hasWindowFocus() const = 0;
-    // Draws the button with the frame of the one that Enter presses, or without.
-    virtual void showAsDefault(bool isDefault) = 0;
 
 protected:
     explicit ButtonBase(ButtonRole role) : m_role(role) {}

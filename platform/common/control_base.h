@@ -5,13 +5,6 @@
 
 namespace platform::common {
 
-struct PixelBounds {
-    int left{0};
-    int top{0};
-    int width{0};
-    int height{0};
-};
-
 // A control's position and size in twips, over the few pixel operations a binding maps onto
 // its toolkit.
 template <typename Interface> class ControlBase : public Interface {

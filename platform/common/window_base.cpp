@@ -1,66 +1,52 @@
 #include "platform/common/window_base.h"
 
-#include "platform/common/button_base.h"
+#include <algorithm>
 
 namespace platform::common {
 
+namespace {
+
+// All windows of the program live on its one thread, in the order they were made.
+std::vector<WindowBase*> windows;
+WindowBase* lastActive = nullptr;
+
+} // namespace
+
+WindowBase::WindowBase(Twips twips) : m_twips(twips) {
+    windows.push_back(this);
+}
+
+WindowBase::~WindowBase() {
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    if (lastActive == this) {
+        lastActive = nullptr;
+    }
+}
+
 bool WindowBase::unload() {
-    if (!queryClose()) {
+    if (m_onQueryUnload && m_onQueryUnload() != CloseAnswer::Close) {
         return false;
     }
-    dismiss();
-    unloaded();
-    return true;
-}
-
-bool WindowBase::closeFromSystem() {
-    if (!queryClose()) {
-        return false;
-    }
-    unloaded();
-    return true;
-}
-
-bool WindowBase::queryClose() {
-    return !m_onQueryUnload || m_onQueryUnload() == CloseAnswer::Close;
-}
-
-void WindowBase::unloaded() {
+    hide();
     if (m_onUnload) {
+        // The handler may destroy this window: nothing here touches it after.
         auto handler = m_onUnload;
         handler();
     }
+    return true;
 }
 
-ButtonBase* WindowBase::buttonForEnter() const {
-    // As in a dialog: a focused button is pressed by Enter, elsewhere the default button is.
-    for (ButtonBase* button : m_buttons) {
-        if (button->hasWindowFocus()) {
-            return button;
-        }
-    }
-    for (ButtonBase* button : m_buttons) {
-        if (button->isDefault()) {
-            return button;
-        }
-    }
-    return nullptr;
+void WindowBase::activated() {
+    lastActive = this;
 }
 
-ButtonBase* WindowBase::buttonForEscape() const {
-    for (ButtonBase* button : m_buttons) {
-        if (button->isCancel()) {
-            return button;
-        }
+WindowBase* WindowBase::owner() {
+    if (lastActive && lastActive->isVisible()) {
+        return lastActive;
     }
-    return nullptr;
-}
-
-void WindowBase::showDefaultButton() {
-    const ButtonBase* pressedByEnter = buttonForEnter();
-    for (ButtonBase* button : m_buttons) {
-        button->showAsDefault(button == pressedByEnter);
-    }
+    const auto shown =
+        std::find_if(windows.begin(), windows.end(), [](WindowBase* w) { return w->isVisible(); });
+    return shown != windows.end() ? *shown : nullptr;
 }
 
 } // namespace platform::common

@@ -17,11 +17,17 @@ inline bool isDialog(const WindowDesign& design) {
     return design.border == WindowBorder::FixedToolWindow || !design.inTaskbar;
 }
 
-// The rules of a window that no toolkit decides: closing through the query, which button
-// Enter and Esc press, and lengths in twips at the window's resolution. A binding maps the
-// rest onto its toolkit.
+// The rules of a window that no toolkit decides: closing through the query, which window a
+// message box belongs to, and lengths in twips at the window's resolution. A binding maps the
+// rest onto its toolkit, whose dialog manager gives Enter, Esc and the focus their meaning.
 class WindowBase : public Window {
 public:
+    ~WindowBase() override;
+    WindowBase(const WindowBase&) = delete;
+    WindowBase& operator=(const WindowBase&) = delete;
+
+    // Every way of closing ends here: the program's own, the close box, Alt+F4, the system
+    // menu, another program asking.
     bool unload() final;
     void setOnQueryUnload(std::function<CloseAnswer()> handler) final {
         m_onQueryUnload = std::move(handler);
@@ -33,28 +39,21 @@ public:
 
     const Twips& twips() const { return m_twips; }
 
+    // The window a message box or a newly shown window belongs to: the program's window that
+    // was active last, while it is shown, or else the first one shown. Nothing when the
+    // program shows no window.
+    static WindowBase* owner();
+
 protected:
-    explicit WindowBase(Twips twips) : m_twips(twips) {}
+    explicit WindowBase(Twips twips);
     // The window moved to a screen of another resolution.
     void setTwips(Twips twips) { m_twips = twips; }
-
-    // The window system asks to close the window (its close box, the system menu): asks the
-    // query handler, and when it may close, unloads the window. The binding hides it.
-    bool closeFromSystem();
-    bool queryClose();
-    // The window has closed. The handler may destroy this window: nothing may touch it after.
-    void unloaded();
+    // The window system made this the active window.
+    void activated();
 
     void keepButton(ButtonBase& button) { m_buttons.push_back(&button); }
     const std::vector<ButtonBase*>& buttons() const { return m_buttons; }
-    // The focused button, or else the default button; nothing when there is neither.
-    ButtonBase* buttonForEnter() const;
-    ButtonBase* buttonForEscape() const;
-    // Draws the button that Enter presses as the default one; call it when the focus moves.
-    void showDefaultButton();
 
-    // Hides the window as it closes.
-    virtual void dismiss() = 0;
     virtual int outerPixelWidth() const = 0;
     virtual void setOuterPixelWidth(int pixels) = 0;
 

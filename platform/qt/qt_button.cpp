@@ -11,8 +11,8 @@ QtButton::QtButton(QWidget* parent, const Twips& twips, const ButtonDesign& desi
     QPushButton* const widget = button();
     widget->setText(toQString(design.caption));
     widget->setFont(toQFont(design.font));
-    // The window decides which button Enter presses.
-    widget->setAutoDefault(false);
+    // In its dialog the button is pressed by Enter while it has the focus (auto-default), and
+    // the default one also while the focus is elsewhere.
     widget->setDefault(isDefault());
     place(design.bounds);
     m_connection = QObject::connect(widget, &QPushButton::clicked, [this] { clicked(); });
@@ -36,14 +36,6 @@ void QtButton::setFocus() {
 
 bool QtButton::hasFocus() const {
     return widget()->hasFocus();
-}
-
-bool QtButton::hasWindowFocus() const {
-    return widget()->window()->focusWidget() == widget();
-}
-
-void QtButton::showAsDefault(bool isDefault) {
-    button()->setDefault(isDefault);
 }
 
 } // namespace platform::qt

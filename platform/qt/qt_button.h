@@ -17,8 +17,6 @@ public:
     void click() override;
     void setFocus() override;
     bool hasFocus() const override;
-    bool hasWindowFocus() const override;
-    void showAsDefault(bool isDefault) override;
 
     QPushButton* button() const;
 

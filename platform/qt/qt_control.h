@@ -35,8 +35,8 @@ protected:
     }
     void moveToPixels(int left, int top) override { m_widget->move(left, top); }
     void place(const Bounds& bounds) {
-        m_widget->setGeometry(m_twips.toPixels(bounds.left), m_twips.toPixels(bounds.top),
-                              m_twips.toPixels(bounds.width), m_twips.toPixels(bounds.height));
+        const common::PixelBounds pixels = m_twips.toPixels(bounds);
+        m_widget->setGeometry(pixels.left, pixels.top, pixels.width, pixels.height);
     }
 
 private:

@@ -41,8 +41,7 @@ double QtToolkit::twipsPerPixelX() const {
     }
     // Qt lays windows out in device-independent pixels on every screen.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dotsPerInch = screen ? screen->logicalDotsPerInchX() : 96.0;
-    return 1440.0 / (dotsPerInch > 0 ? dotsPerInch : 96.0);
+    return Twips::ofDpi(screen ? screen->logicalDotsPerInchX() : 0).perPixel();
 }
 
 core::RegionalSettings QtToolkit::regionalSettings() const {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QTimer>
@@ -34,8 +35,10 @@ void showAnewInNormalState(QWindow& window) {
 
 } // namespace
 
-// The top-level widget: it routes closing and the Enter and Esc keys to its window.
-class HostWidget final : public QWidget {
+// The top-level widget, a dialog to Qt whatever role it plays: Enter presses the focused or
+// else the default button, and Esc rejects, which presses the window's cancel button. Closing
+// asks the window first.
+class HostWidget final : public QDialog {
 public:
     HostWidget(QtWindow* owner, QAccessible::Role role) : m_owner(owner), m_role(role) {}
     void detach() { m_owner = nullptr; }
@@ -52,18 +55,44 @@ public:
         }
     }
 
+    void reject() override {
+        if (!m_owner) {
+            return;
+        }
+        for (common::ButtonBase* button : m_owner->buttons()) {
+            if (button->isCancel()) {
+                button->click();
+                return;
+            }
+        }
+    }
+
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && m_owner) {
+            m_owner->activated();
+        }
+        return QDialog::event(event);
+    }
+
     void closeEvent(QCloseEvent* event) override {
-        if (m_owner && !m_owner->closeFromSystem()) {
+        if (m_owner && !m_owner->unload()) {
             event->ignore();
             return;
         }
         event->accept();
     }
 
+    // A dialog would centre itself on the screen; the window system places the window, as it
+    // places any other.
+    void showEvent(QShowEvent* event) override { QWidget::showEvent(event); }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || m_forwardingEnter || !m_owner ||
-            !isPlainEnter(*static_cast<QKeyEvent*>(event))) {
+        if (event->type() != QEvent::KeyPress || m_forwardingEnter) {
+            return false;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
             return false;
         }
         // Enter in the calendar's month menu only chooses the month.
@@ -74,34 +103,18 @@ protected:
         m_forwardingEnter = true;
         QCoreApplication::sendEvent(watched, event);
         m_forwardingEnter = false;
-        m_owner->pressEnter();
+        QDialog::keyPressEvent(key);
         return true;
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (m_owner && plain) {
-            if (isPlainEnter(*event)) {
-                // While a control handles its Enter first, the press is the filter's to make.
-                if (!m_forwardingEnter) {
-                    m_owner->pressEnter();
-                }
-                return;
-            }
-            if (event->key() == Qt::Key_Escape) {
-                m_owner->pressEscape();
-                return;
-            }
+        // While a control handles its Enter first, the press is the filter's to make.
+        if (!m_forwardingEnter) {
+            QDialog::keyPressEvent(event);
         }
-        QWidget::keyPressEvent(event);
     }
 
 private:
-    static bool isPlainEnter(const QKeyEvent& event) {
-        const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
-    }
-
     QtWindow* m_owner;
     QAccessible::Role m_role;
     bool m_forwardingEnter{false};
@@ -125,15 +138,8 @@ void keepNormalState(QWidget& widget) {
 }
 
 QWidget* windowToBelongTo() {
-    if (QWidget* active = QApplication::activeWindow()) {
-        return active;
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<HostWidget*>(widget) && widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
+    const auto* owner = static_cast<const QtWindow*>(common::WindowBase::owner());
+    return owner ? owner->widget() : nullptr;
 }
 
 namespace {
@@ -206,16 +212,9 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
     }
     m_host->setFixedSize(twips.toPixels(design.clientWidth), twips.toPixels(design.clientHeight));
     keepNormalState(*m_host);
-    m_focusFollower = QObject::connect(qApp, &QApplication::focusChanged, m_host.get(),
-                                       [this](QWidget*, QWidget* now) {
-                                           if (now && now->window() == m_host.get()) {
-                                               showDefaultButton();
-                                           }
-                                       });
 }
 
 QtWindow::~QtWindow() {
-    QObject::disconnect(m_focusFollower);
     m_host->detach();
     m_host->hide();
     m_controls.clear();
@@ -282,22 +281,6 @@ void QtWindow::hide() {
 }
 bool QtWindow::isVisible() const {
     return m_host->isVisible();
-}
-
-void QtWindow::dismiss() {
-    m_host->hide();
-}
-
-void QtWindow::pressEnter() {
-    if (common::ButtonBase* button = buttonForEnter()) {
-        button->click();
-    }
-}
-
-void QtWindow::pressEscape() {
-    if (common::ButtonBase* button = buttonForEscape()) {
-        button->click();
-    }
 }
 
 std::string QtWindow::caption() const {

@@ -2,7 +2,6 @@
 
 #include "platform/common/window_base.h"
 
-#include <QMetaObject>
 #include <QPoint>
 
 #include <memory>
@@ -27,9 +26,7 @@ using common::Twips;
 // takes on the compositor's answer. Elsewhere the window manager respects the fixed size.
 void keepNormalState(QWidget& widget);
 
-// The window a new window or message box belongs to: the active one or, where the window
-// system names none (a Wayland compositor that gives no window the keyboard), the window of
-// the program that is shown.
+// The widget of the window that a new window or message box belongs to (WindowBase::owner).
 QWidget* windowToBelongTo();
 
 class QtWindow final : public common::WindowBase {
@@ -55,11 +52,8 @@ private:
     friend class HostWidget;
 
     template <typename Control, typename... Arguments> Control& add(Arguments&&... arguments);
-    void dismiss() override;
     int outerPixelWidth() const override;
     void setOuterPixelWidth(int pixels) override;
-    void pressEnter();
-    void pressEscape();
 
     std::unique_ptr<HostWidget> m_host;
     std::vector<std::unique_ptr<Control>> m_controls;
@@ -67,7 +61,6 @@ private:
     bool m_belongsToShownWindow;
     // Where the window was when it was last hidden.
     std::optional<QPoint> m_hiddenAt;
-    QMetaObject::Connection m_focusFollower;
 };
 
 } // namespace platform::qt

@@ -1,14 +1,13 @@
 #include "platform/win32/message_loop.h"
 
-#include "platform/win32/win32_window.h"
-
 namespace platform::win32 {
 
 void dispatchMessage(MSG& message) {
-    // Only keys have a dialog meaning; the timer's ten messages a second go straight on.
+    // Only keys have a dialog meaning; the timer's ten messages a second go straight on. Every
+    // window of the program is a dialog.
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && message.hwnd) {
         HWND root = GetAncestor(message.hwnd, GA_ROOT);
-        if (root && Win32Window::fromHandle(root) && IsDialogMessageW(root, &message)) {
+        if (root && IsDialogMessageW(root, &message)) {
             return;
         }
     }

@@ -5,9 +5,8 @@
 
 namespace platform::win32 {
 
-// A push button. The window decides which button Enter and Esc press (the default and cancel
-// roles), as a dialog does; "&" in the caption marks the access key, which IsDialogMessage
-// handles.
+// A push button. Its window's dialog manager presses it for Enter or Esc by its role; "&" in
+// the caption marks the access key, which IsDialogMessage handles.
 class Win32Button final : public Win32Control<common::ButtonBase> {
 public:
     Win32Button(Win32Window& window, const ButtonDesign& design);
@@ -15,8 +14,6 @@ public:
     void click() override;
     void setFocus() override;
     bool hasFocus() const override;
-    bool hasWindowFocus() const override;
-    void showAsDefault(bool isDefault) override;
     bool takesFocus() const override { return true; }
     void rescale(double factor) override;
 

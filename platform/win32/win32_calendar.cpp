@@ -8,12 +8,10 @@
 namespace platform::win32 {
 
 Win32Calendar::Win32Calendar(Win32Window& window, const CalendarDesign& design)
+    // Without the "today" line below the grid, which would only repeat the clock.
     : Win32Control<common::CalendarBase>(
-          window, window.createChild(MONTHCAL_CLASSW, L"",
-                                     // The day is chosen on the grid;
-                                     // a "today" line would only repeat
-                                     // the clock in the system's words.
-                                     WS_TABSTOP | MCS_NOTODAY, 0, design.bounds)) {
+          window,
+          window.createChild(MONTHCAL_CLASSW, L"", WS_TABSTOP | MCS_NOTODAY, 0, design.bounds)) {
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.windowFont()), FALSE);
     SYSTEMTIME range[2]{};
     range[0].wYear = firstYear;

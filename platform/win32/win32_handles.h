@@ -29,7 +29,7 @@ using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
 using UniqueMemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
 
-// A device context borrowed from a window for measuring, given back when done.
+// A device context borrowed from a window to draw into it at once, given back when done.
 class WindowDc {
 public:
     explicit WindowDc(HWND window) : m_window(window), m_dc(GetDC(window)) {}

@@ -63,11 +63,9 @@ private:
 };
 
 int show(const std::string& text, const std::string& title, UINT type) {
-    HWND owner = GetActiveWindow();
-    if (!owner) {
-        // Another program is active, as when the window is closed from the taskbar.
-        owner = Win32Window::lastActive();
-    }
+    // Also while another program is active, as when the window is closed from the taskbar.
+    const auto* window = static_cast<const Win32Window*>(common::WindowBase::owner());
+    HWND owner = window ? window->handle() : nullptr;
     // Without any window the box still keeps the program waiting for it.
     if (!owner) {
         type |= MB_TASKMODAL;

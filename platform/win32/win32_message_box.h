@@ -9,8 +9,8 @@
 
 namespace platform::win32 {
 
-// The system's message box, owned by the window that is active, with German buttons whatever
-// language Windows itself speaks.
+// The system's message box, owned by the program's window that was active last, with German buttons
+// whatever language Windows itself speaks.
 class Win32MessageBox final : public MessageBox {
 public:
     Answer ask(const std::string& text, const std::string& title) override;

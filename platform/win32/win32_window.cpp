@@ -1,6 +1,5 @@
 #include "platform/win32/win32_window.h"
 
-#include "platform/win32/dialog_accessible.h"
 #include "platform/win32/win32_button.h"
 #include "platform/win32/win32_calendar.h"
 #include "platform/win32/win32_label.h"
@@ -8,33 +7,14 @@
 #include "resources/resource_ids.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace platform::win32 {
 
 namespace {
-
-constexpr wchar_t windowClassName[] = L"Harrwerk.Window";
-
-// All windows of the program live on its one thread.
-HWND lastActiveWindow = nullptr;
-
-ATOM registerWindowClass(WNDPROC procedure) {
-    static const ATOM atom = [procedure] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = windowClassName;
-        return RegisterClassExW(&windowClass);
-    }();
-    return atom;
-}
 
 bool sameFont(const Font& a, const Font& b) {
     return a.family == b.family && a.points == b.points && a.bold == b.bold && a.italic == b.italic;
@@ -74,6 +54,12 @@ UniqueFont makeFont(HDC dc, const Font& font, const common::Twips& twips) {
     return result;
 }
 
+// The window's outer rectangle around a client rectangle, with the frame its styles give it.
+void adjustFrame(HWND window, RECT& rect, UINT dpi) {
+    AdjustWindowRectExForDpi(&rect, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
+}
+
 UniqueIcon loadProgramIcon(int metric, unsigned dpi) {
     const int size = GetSystemMetricsForDpi(metric, dpi);
     return UniqueIcon(
@@ -87,39 +73,32 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     : WindowBase(twipsPerPixel ? common::Twips(*twipsPerPixel)
                                : common::Twips::ofDpi(GetDpiForSystem())),
       m_design(design), m_fixedScale(twipsPerPixel.has_value()) {
-    const ATOM windowClass = registerWindowClass(&Win32Window::windowProcedure);
     // A fixed border: a caption, no sizing frame, no minimise or maximise button. The system
-    // menu brings the close box with it.
-    m_style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-    if (design.closeBox) {
-        m_style |= WS_SYSMENU;
-    }
-    m_extendedStyle = WS_EX_CONTROLPARENT;
-    if (common::isDialog(design)) {
-        // A tool window has a narrow caption and no taskbar entry.
-        m_extendedStyle |= WS_EX_TOOLWINDOW;
-    } else {
-        m_extendedStyle |= WS_EX_APPWINDOW;
-    }
-    RECT frame{0, 0, twips().toPixels(design.clientWidth), twips().toPixels(design.clientHeight)};
-    AdjustWindowRectExForDpi(&frame, m_style, FALSE, m_extendedStyle, twips().dpi());
-    // CW_USEDEFAULT lets the system choose the position, as it does for any new window.
-    CreateWindowExW(m_extendedStyle, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)),
-                    toWide(design.caption).c_str(), m_style, CW_USEDEFAULT, CW_USEDEFAULT,
-                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                    GetModuleHandleW(nullptr), this);
+    // menu brings the close box with it. A tool window has a narrow caption and no taskbar
+    // entry.
+    struct alignas(DWORD) Template {
+        DLGTEMPLATE dialog;
+        WORD menu;
+        WORD windowClass;
+        WORD title;
+    } layout{};
+    layout.dialog.style = WS_CAPTION | WS_CLIPCHILDREN | (design.closeBox ? WS_SYSMENU : 0);
+    layout.dialog.dwExtendedStyle =
+        common::isDialog(design) ? WS_EX_TOOLWINDOW : static_cast<DWORD>(WS_EX_APPWINDOW);
+    // As for any new window, the system chooses the position. The template holds no size:
+    // the client area is set in pixels below, at the resolution of the window's screen.
+    layout.dialog.x = SHRT_MIN;
+    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &layout.dialog, nullptr,
+                               &Win32Window::dialogProcedure, reinterpret_cast<LPARAM>(this));
     if (!m_handle) {
         return;
     }
-    // The system placed the window on a screen; its resolution is the one that counts.
+    SetWindowTextW(handle(), toWide(design.caption).c_str());
     const UINT dpi = GetDpiForWindow(handle());
-    if (!m_fixedScale && dpi > 0 && dpi != twips().dpi()) {
+    if (!m_fixedScale && dpi > 0) {
         setTwips(common::Twips::ofDpi(dpi));
-        frame = {0, 0, twips().toPixels(design.clientWidth), twips().toPixels(design.clientHeight)};
-        AdjustWindowRectExForDpi(&frame, m_style, FALSE, m_extendedStyle, dpi);
-        SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    setClientSize();
     if (design.closeBox) {
         // Like a dialog's: only Move and Close, since the window can be neither sized nor
         // minimised.
@@ -133,12 +112,9 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
 }
 
 Win32Window::~Win32Window() {
-    if (lastActiveWindow == handle()) {
-        lastActiveWindow = nullptr;
-    }
     if (m_handle) {
         // Messages that arrive while the window goes find no object behind it.
-        SetWindowLongPtrW(handle(), GWLP_USERDATA, 0);
+        SetWindowLongPtrW(handle(), DWLP_USER, 0);
         ShowWindow(handle(), SW_HIDE);
     }
     // The child windows go with their parent, before the control objects that subclass them.
@@ -146,58 +122,51 @@ Win32Window::~Win32Window() {
     m_controls.clear();
 }
 
-HWND Win32Window::lastActive() {
-    return lastActiveWindow && IsWindowVisible(lastActiveWindow) ? lastActiveWindow : nullptr;
-}
-
-Win32Window* Win32Window::fromHandle(HWND handle) {
-    if (!handle ||
-        GetClassLongPtrW(handle, GCW_ATOM) != registerWindowClass(&Win32Window::windowProcedure)) {
-        return nullptr;
-    }
-    return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK Win32Window::windowProcedure(HWND hwnd, UINT message, WPARAM wParam,
+INT_PTR CALLBACK Win32Window::dialogProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->m_handle.reset(hwnd);
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        reinterpret_cast<Win32Window*>(lParam)->m_handle.reset(hwnd);
+        return FALSE; // the focus is the window's to give once it is shown
     }
-    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) {
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return self->handleMessage(hwnd, message, wParam, lParam);
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    return self ? self->handleMessage(hwnd, message, wParam, lParam) : FALSE;
 }
 
-LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// What is not handled here (FALSE) the dialog manager does: the focus kept and given back as
+// the window is deactivated and activated, the default button, the background.
+INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
-        HANDLE_MSG(hwnd, WM_NOTIFY, OnNotify);
-        HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
-        HANDLE_MSG(hwnd, WM_ACTIVATE, OnActivate);
-        HANDLE_MSG(hwnd, WM_SETFOCUS, OnSetFocus);
-        HANDLE_MSG(hwnd, WM_QUERYENDSESSION, OnQueryEndSession);
-        HANDLE_MSG(hwnd, WM_ENDSESSION, OnEndSession);
-        HANDLE_MSG(hwnd, WM_PAINT, OnPaint);
-        HANDLE_MSG(hwnd, WM_SYSCOLORCHANGE, OnSysColorChange);
-    case WM_GETOBJECT:
-        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
-            common::isDialog(m_design)) {
-            if (const LRESULT object = dialogAccessibleObject(hwnd, wParam)) {
-                return object;
-            }
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        return TRUE;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == NM_SETFOCUS) {
+            focusTaken(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom);
         }
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    case DM_GETDEFID:
-        return OnGetDefaultId();
+        return FALSE;
+    case WM_CLOSE:
+        // The close box, Alt+F4, the system menu and the task manager all end here; they pass
+        // through the same question as the program's own button.
+        unload();
+        return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            activated();
+        }
+        return FALSE;
+    case WM_PAINT:
+        OnPaint(hwnd);
+        return TRUE;
+    case WM_SYSCOLORCHANGE:
+        OnSysColorChange(hwnd);
+        return TRUE;
     case WM_DPICHANGED:
-        return OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        // Handled here, the dialog manager's own scaling of dialogs stays out of it.
+        OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return FALSE;
     }
 }
 
@@ -232,12 +201,14 @@ Calendar& Win32Window::addCalendar(const CalendarDesign& design) {
 }
 
 HWND Win32Window::createChild(const wchar_t* className, const std::wstring& text, DWORD style,
-                              DWORD extendedStyle, const Bounds& bounds) {
-    const int id = m_nextId++;
+                              DWORD extendedStyle, const Bounds& bounds, int id) {
+    if (id == 0) {
+        id = m_nextId++;
+    }
+    const common::PixelBounds pixels = twips().toPixels(bounds);
     return CreateWindowExW(
         extendedStyle, className, text.c_str(), style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-        twips().toPixels(bounds.left), twips().toPixels(bounds.top), twips().toPixels(bounds.width),
-        twips().toPixels(bounds.height), handle(),
+        pixels.left, pixels.top, pixels.width, pixels.height, handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -365,10 +336,6 @@ bool Win32Window::isVisible() const {
     return IsWindowVisible(handle()) != FALSE;
 }
 
-void Win32Window::dismiss() {
-    ShowWindow(handle(), SW_HIDE);
-}
-
 std::string Win32Window::caption() const {
     return windowText(handle());
 }
@@ -387,9 +354,7 @@ void Win32Window::setOuterPixelWidth(int pixels) {
 }
 
 void Win32Window::focus(HWND control) {
-    m_lastFocus = control;
-    SetFocus(control);
-    focusChanged(control);
+    focusTaken(control);
 }
 
 void Win32Window::click(const Win32Button& button) {
@@ -397,84 +362,34 @@ void Win32Window::click(const Win32Button& button) {
                  reinterpret_cast<LPARAM>(button.handle()));
 }
 
-void Win32Window::focusChanged(HWND focused) {
-    if (focused && IsChild(handle(), focused)) {
-        m_lastFocus = focused;
-    }
-    showDefaultButton();
+void Win32Window::focusTaken(HWND control) {
+    // The dialog manager draws the default button anew when the focus moves by Tab or by
+    // WM_NEXTDLGCTL; a control that took the focus by a click tells it the same way.
+    SendMessageW(handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
-void Win32Window::OnCommand(HWND /*hwnd*/, int id, HWND control, UINT code) {
+void Win32Window::OnCommand(int id, HWND control, UINT code) {
     if (code == BN_SETFOCUS || code == EN_SETFOCUS) {
-        focusChanged(control);
+        focusTaken(control);
         return;
     }
+    // A click, an access key, Enter (the default button's identifier) and Esc (IDCANCEL, the
+    // cancel button's) all arrive as the button's command.
     if (code != BN_CLICKED) {
         return;
     }
-    Win32Button* pressed = nullptr;
-    if (id == IDCANCEL) {
-        // Esc, through IsDialogMessage.
-        pressed = static_cast<Win32Button*>(buttonForEscape());
-    } else if (id == IDOK) {
-        // Enter where there is no default button.
-        pressed = nullptr;
-    } else {
-        for (common::ButtonBase* button : buttons()) {
-            auto* candidate = static_cast<Win32Button*>(button);
-            if (GetDlgCtrlID(candidate->handle()) == id) {
-                pressed = candidate;
-            }
+    for (common::ButtonBase* button : buttons()) {
+        HWND buttonHandle = static_cast<Win32Button*>(button)->handle();
+        if (GetDlgCtrlID(buttonHandle) == id && IsWindowEnabled(buttonHandle)) {
+            // The handler may unload and destroy this window; nothing here is touched after it.
+            button->clicked();
+            return;
         }
-    }
-    if (pressed && IsWindowEnabled(pressed->handle())) {
-        // The handler may unload and destroy this window; nothing here is touched after it.
-        pressed->clicked();
-    }
-}
-
-LRESULT Win32Window::OnNotify(HWND /*hwnd*/, int /*id*/, NMHDR* header) {
-    if (header->code == NM_SETFOCUS) {
-        focusChanged(header->hwndFrom);
-    }
-    return 0;
-}
-
-void Win32Window::OnClose(HWND /*hwnd*/) {
-    // The close box, Alt+F4, the system menu and the task manager all end here; they pass
-    // through the same question as the program's own button.
-    unload();
-}
-
-void Win32Window::OnActivate(HWND hwnd, UINT state, HWND /*other*/, BOOL minimized) {
-    // A window that is not a dialog does not remember its focused control by itself: keep it
-    // when the window goes inactive and give it back when the window comes back.
-    if (state == WA_INACTIVE) {
-        HWND focused = GetFocus();
-        if (focused && IsChild(hwnd, focused)) {
-            m_lastFocus = focused;
-        }
-        return;
-    }
-    lastActiveWindow = hwnd;
-    if (!minimized) {
-        OnSetFocus(hwnd, nullptr);
-    }
-}
-
-void Win32Window::OnSetFocus(HWND hwnd, HWND /*previous*/) {
-    HWND target = m_lastFocus;
-    if (!target || !IsChild(hwnd, target) || !IsWindowVisible(target)) {
-        target = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-    }
-    if (target) {
-        SetFocus(target);
-        focusChanged(target);
     }
 }
 
 void Win32Window::OnPaint(HWND hwnd) {
-    // The background is the class's, erased before this. Decorative labels have no window on
+    // The dialog manager erased the background before this. Decorative labels have no window on
     // the screen: where no other label lies above them, the window draws them.
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(hwnd, &paint);
@@ -491,28 +406,9 @@ void Win32Window::OnSysColorChange(HWND hwnd) {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-BOOL Win32Window::OnQueryEndSession(HWND /*hwnd*/) {
-    // Ending the session closes the window as every other way does: with the question.
-    return queryClose() ? TRUE : FALSE;
-}
-
-void Win32Window::OnEndSession(HWND /*hwnd*/, BOOL ending) {
-    if (ending) {
-        unloaded();
-    }
-}
-
-LRESULT Win32Window::OnGetDefaultId() {
-    // IsDialogMessage asks which button Enter presses.
-    if (const auto* button = static_cast<const Win32Button*>(buttonForEnter())) {
-        return MAKELRESULT(GetDlgCtrlID(button->handle()), DC_HASDEFID);
-    }
-    return 0;
-}
-
-LRESULT Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
+void Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
     if (m_fixedScale || dpi == twips().dpi()) {
-        return 0;
+        return;
     }
     const double factor = static_cast<double>(dpi) / twips().dpi();
     setTwips(common::Twips::ofDpi(dpi));
@@ -527,11 +423,18 @@ LRESULT Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
     GetClientRect(hwnd, &client);
     RECT frame{0, 0, static_cast<LONG>(std::lround(client.right * factor)),
                static_cast<LONG>(std::lround(client.bottom * factor))};
-    AdjustWindowRectExForDpi(&frame, m_style, FALSE, m_extendedStyle, dpi);
+    adjustFrame(hwnd, frame, dpi);
     SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     setIcons();
-    return 0;
+}
+
+void Win32Window::setClientSize() {
+    RECT frame{0, 0, twips().toPixels(m_design.clientWidth),
+               twips().toPixels(m_design.clientHeight)};
+    adjustFrame(handle(), frame, twips().dpi());
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace platform::win32

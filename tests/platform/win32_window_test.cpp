@@ -165,6 +165,18 @@ TEST(Win32WindowClose, EveryWayOfClosingAsksFirst) {
     }
 }
 
+TEST(Win32WindowClose, EndingTheSessionDoesNotAsk) {
+    Win32Window window(mainDesign(), 15.0);
+    int asked = 0;
+    window.setOnQueryUnload([&asked] {
+        ++asked;
+        return platform::CloseAnswer::Cancel;
+    });
+    window.show();
+    EXPECT_EQ(SendMessageW(window.handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(asked, 0);
+}
+
 TEST(Win32WindowFrame, AWindowShownAgainIsWhereItWasWhenHidden) {
     Win32Window window(mainDesign(), 15.0);
     window.show();
