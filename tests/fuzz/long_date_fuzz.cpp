@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size -= sizeof(chosen);
     }
     using namespace std::chrono;
-    const local_days first{year{core::DateTime::firstYear} / January / 1};
-    const local_days last{year{core::DateTime::lastYear} / December / 31};
-    const core::DateTime value{first + days{chosen % ((last - first).count() + 1)} +
+    const local_days firstDay{year{core::DateTime::firstYear} / January / 1};
+    const local_days lastDay{year{core::DateTime::lastYear} / December / 31};
+    const core::DateTime value{firstDay + days{chosen % ((lastDay - firstDay).count() + 1)} +
                                seconds{chosen % 86'400}};
     require(value.isInRange());
 
