@@ -15,7 +15,7 @@ void rebuildCaptions(benchmark::State& state) {
     auto now = *core::DateTime::fromParts(2003, 10, 11, 10, 55, 51);
     for (auto _ : state) {
         benchmark::DoNotOptimize(core::buildCaptions(target, now, settings));
-        now = now.addSeconds(1);
+        now = now + std::chrono::seconds{1};
     }
 }
 BENCHMARK(rebuildCaptions);

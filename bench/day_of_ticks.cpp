@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
 
     const auto runSeconds = [&](std::int64_t from, std::int64_t to) {
         for (std::int64_t second = from; second < to; ++second) {
-            clock.current = begin.addSeconds(second);
+            clock.current = begin + std::chrono::seconds{second};
             for (int tick = 0; tick < 10; ++tick) {
                 window.Timer1_Timer();
             }

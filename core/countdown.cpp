@@ -8,16 +8,11 @@ namespace {
 
 constexpr const char* crlf = "\r\n";
 
-// floor(seconds / 86 400) as the 32-bit day count: one second past the target is day -1.
-std::int64_t dayCount(std::int64_t seconds) {
-    return DateTime::fromSeconds(seconds).dayNumber();
-}
-
 } // namespace
 
 Captions buildCaptions(const Target& target, DateTime now, const RegionalSettings& settings) {
     Captions captions;
-    const DateTime today = now.startOfDay();
+    const DateTime today{now.startOfDay()};
     captions.date = " Heute ist " + format::weekdayName(today, settings) + ", der " +
                     format::dayMonthYear(today, settings);
     captions.time = " Jetzt ist es " + format::clockTime(now, settings) + " Uhr ";
@@ -30,9 +25,11 @@ Captions buildCaptions(const Target& target, DateTime now, const RegionalSetting
         return captions;
     }
 
-    const std::int64_t remaining = *instant - now;
-    const DateTime twoDigitDay = instant->addDays(-99);
-    const DateTime threeDigitDay = instant->addDays(-999);
+    const std::chrono::seconds remaining = *instant - now;
+    // Whole days, rounded down: one second past the target is day -1.
+    const std::int64_t dayCount = std::chrono::floor<std::chrono::days>(remaining).count();
+    const DateTime twoDigitDay = *instant - std::chrono::days{99};
+    const DateTime threeDigitDay = *instant - std::chrono::days{999};
     // Hours, minutes and seconds are cut from the formatted difference, so that they always
     // agree with how the difference is formatted elsewhere.
     const std::string difference = format::differenceTime(remaining, settings);
@@ -41,9 +38,9 @@ Captions buildCaptions(const Target& target, DateTime now, const RegionalSetting
     const std::string seconds = difference.substr(difference.size() - 2);
 
     std::string& text = captions.countdown;
-    text = "Es sind noch " + format::groupedNumber(dayCount(remaining), settings) + " Tage," +
-           crlf + hours + " Stunden " + minutes + " Minuten und " + seconds + " Sekunden" + crlf +
-           "bis zum" + crlf + format::longDate(*instant, settings) + crlf +
+    text = "Es sind noch " + format::groupedNumber(dayCount, settings) + " Tage," + crlf + hours +
+           " Stunden " + minutes + " Minuten und " + seconds + " Sekunden" + crlf + "bis zum" +
+           crlf + format::longDate(*instant, settings) + crlf +
            format::clockTime(*instant, settings) + " Uhr";
     if (threeDigitDay > today) {
         text += std::string(crlf) + " Am " + format::longDate(threeDigitDay, settings) +

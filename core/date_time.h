@@ -2,67 +2,59 @@
 
 #include <chrono>
 #include <compare>
-#include <cstdint>
 #include <optional>
 
 namespace core {
 
-// A local calendar date with a time of day, in whole seconds, without a time zone.
-// It counts seconds from 1899-12-30 00:00:00, the zero date of the file format, so that
-// every day has exactly 86 400 seconds and differences are plain subtraction.
+// A local calendar date with a time of day, in whole seconds, without a time zone. Every day
+// has exactly 86 400 seconds, so differences are plain subtraction.
 class DateTime {
 public:
-    static constexpr std::int64_t secondsPerDay = 86'400;
     static constexpr int firstYear = 100;
     static constexpr int lastYear = 9999;
 
     constexpr DateTime() = default;
-
-    static constexpr DateTime fromSeconds(std::int64_t secondsSinceZero) {
-        DateTime value;
-        value.m_seconds = secondsSinceZero;
-        return value;
-    }
-
-    // Midnight of the given date; the date must be ok().
-    static DateTime fromDate(std::chrono::year_month_day date);
+    constexpr explicit DateTime(std::chrono::local_seconds time) : m_time(time) {}
 
     // A valid calendar date and a clock time (0-23, 0-59, 0-59) within the years 100 to 9999,
     // or nothing.
     static std::optional<DateTime> fromParts(int year, int month, int day, int hour = 0,
                                              int minute = 0, int second = 0);
 
-    static DateTime zeroDate() { return DateTime{}; }
-
-    constexpr std::int64_t secondsSinceZero() const { return m_seconds; }
-
-    std::chrono::year_month_day date() const;
-    std::chrono::weekday weekday() const;
-    int year() const;
-    int month() const;
-    int day() const;
-
-    std::int64_t dayNumber() const; // whole days since the zero date, rounded down
-    int secondOfDay() const;        // [0, 86399]
-    int hour() const { return secondOfDay() / 3600; }
-    int minute() const { return secondOfDay() / 60 % 60; }
-    int second() const { return secondOfDay() % 60; }
-
-    DateTime startOfDay() const { return fromSeconds(dayNumber() * secondsPerDay); }
-    DateTime addDays(std::int64_t days) const {
-        return fromSeconds(m_seconds + days * secondsPerDay);
+    constexpr std::chrono::local_seconds time() const { return m_time; }
+    constexpr std::chrono::local_days startOfDay() const {
+        return std::chrono::floor<std::chrono::days>(m_time);
     }
-    DateTime addSeconds(std::int64_t seconds) const { return fromSeconds(m_seconds + seconds); }
+    constexpr std::chrono::year_month_day date() const {
+        return std::chrono::year_month_day{startOfDay()};
+    }
+    constexpr std::chrono::weekday weekday() const { return std::chrono::weekday{startOfDay()}; }
+    constexpr std::chrono::hh_mm_ss<std::chrono::seconds> timeOfDay() const {
+        return std::chrono::hh_mm_ss{m_time - startOfDay()};
+    }
+    int year() const { return static_cast<int>(date().year()); }
+    int month() const { return static_cast<int>(static_cast<unsigned>(date().month())); }
+    int day() const { return static_cast<int>(static_cast<unsigned>(date().day())); }
+    int hour() const { return static_cast<int>(timeOfDay().hours().count()); }
+    int minute() const { return static_cast<int>(timeOfDay().minutes().count()); }
+    int second() const { return static_cast<int>(timeOfDay().seconds().count()); }
 
+    // Within the years 100 to 9999.
     bool isInRange() const;
 
     friend constexpr auto operator<=>(DateTime, DateTime) = default;
-    friend constexpr std::int64_t operator-(DateTime later, DateTime earlier) {
-        return later.m_seconds - earlier.m_seconds;
+    friend constexpr DateTime operator+(DateTime value, std::chrono::seconds offset) {
+        return DateTime{value.m_time + offset};
+    }
+    friend constexpr DateTime operator-(DateTime value, std::chrono::seconds offset) {
+        return DateTime{value.m_time - offset};
+    }
+    friend constexpr std::chrono::seconds operator-(DateTime later, DateTime earlier) {
+        return later.m_time - earlier.m_time;
     }
 
 private:
-    std::int64_t m_seconds{0};
+    std::chrono::local_seconds m_time{};
 };
 
 // The date a month calendar selects when one part of its date is set: the year, month and day

@@ -7,11 +7,11 @@ namespace core::format {
 
 namespace {
 
-std::string hoursMinutesSeconds(std::int64_t secondOfDay, const RegionalSettings& settings) {
-    // [0, 86399]
-    return zeroPadded(secondOfDay / 3600, 2) + settings.timeSeparator +
-           zeroPadded(secondOfDay / 60 % 60, 2) + settings.timeSeparator +
-           zeroPadded(secondOfDay % 60, 2);
+std::string hoursMinutesSeconds(std::chrono::hh_mm_ss<std::chrono::seconds> time,
+                                const RegionalSettings& settings) {
+    return zeroPadded(time.hours().count(), 2) + settings.timeSeparator +
+           zeroPadded(time.minutes().count(), 2) + settings.timeSeparator +
+           zeroPadded(time.seconds().count(), 2);
 }
 
 std::size_t runLength(std::string_view pattern, std::size_t at) {
@@ -73,13 +73,13 @@ std::string dayMonthYear(DateTime value, const RegionalSettings& settings) {
 }
 
 std::string clockTime(DateTime value, const RegionalSettings& settings) {
-    return hoursMinutesSeconds(value.secondOfDay(), settings);
+    return hoursMinutesSeconds(value.timeOfDay(), settings);
 }
 
-std::string differenceTime(std::int64_t seconds, const RegionalSettings& settings) {
+std::string differenceTime(std::chrono::seconds difference, const RegionalSettings& settings) {
     // The fraction of a negative day count is taken without its sign.
-    const std::int64_t magnitude = seconds < 0 ? -seconds : seconds;
-    return hoursMinutesSeconds(magnitude % DateTime::secondsPerDay, settings);
+    return hoursMinutesSeconds(
+        std::chrono::hh_mm_ss{std::chrono::abs(difference) % std::chrono::days{1}}, settings);
 }
 
 std::string groupedNumber(std::int64_t number, const RegionalSettings& settings) {
@@ -151,8 +151,8 @@ std::string zeroPadded(std::int64_t number, int width) {
     return digits;
 }
 
-std::string twoDigits(std::int64_t number) {
-    return number < 0 ? "-" + zeroPadded(-number, 2) : zeroPadded(number, 2);
+std::string twoDigits(unsigned number) {
+    return zeroPadded(number, 2);
 }
 
 } // namespace core::format

@@ -3,6 +3,7 @@
 #include "core/date_time.h"
 #include "core/regional_settings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -19,8 +20,8 @@ std::string dayMonthYear(DateTime value, const RegionalSettings& settings);
 // "hh:mm:ss" of a clock value.
 std::string clockTime(DateTime value, const RegionalSettings& settings);
 
-// "hh:mm:ss" of a signed difference in seconds: the time-of-day part of |seconds|.
-std::string differenceTime(std::int64_t seconds, const RegionalSettings& settings);
+// "hh:mm:ss" of a signed difference: the time-of-day part of |difference|.
+std::string differenceTime(std::chrono::seconds difference, const RegionalSettings& settings);
 
 // "#,##0": grouped in thousands, a minus sign before negative numbers.
 std::string groupedNumber(std::int64_t number, const RegionalSettings& settings);
@@ -39,7 +40,7 @@ std::string groupedNumber(std::int64_t number, const RegionalSettings& settings)
 std::string longDate(DateTime value, const RegionalSettings& settings);
 
 // "00": at least two digits, with a leading zero.
-std::string twoDigits(std::int64_t number);
+std::string twoDigits(unsigned number);
 
 // A non-negative number with leading zeros to at least `width` digits.
 std::string zeroPadded(std::int64_t number, int width);

@@ -25,8 +25,7 @@ std::optional<DateTime> composeTarget(const Target& target) {
     if (!date) {
         return std::nullopt;
     }
-    const DateTime instant =
-        date->addSeconds(durationSeconds(target.hour, target.minute, target.second));
+    const DateTime instant = *date + durationSeconds(target.hour, target.minute, target.second);
     if (!instant.isInRange()) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -26,10 +27,10 @@ inline constexpr Target defaultTarget{2006, 7, 14, 11, 0, 0};
 // when a field does not fit 16 bits or the date is not a real one within the years 100 to 9999.
 std::optional<DateTime> composeDate(std::int32_t year, std::int32_t month, std::int32_t day);
 
-// hour hours + minute minutes + second seconds, in seconds: [0, 933 555].
-constexpr std::int64_t durationSeconds(std::uint8_t hour, std::uint8_t minute,
-                                       std::uint8_t second) {
-    return std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
+// hour hours + minute minutes + second seconds: [0 s, 933 555 s].
+constexpr std::chrono::seconds durationSeconds(std::uint8_t hour, std::uint8_t minute,
+                                               std::uint8_t second) {
+    return std::chrono::hours{hour} + std::chrono::minutes{minute} + std::chrono::seconds{second};
 }
 
 // The instant the countdown runs to: the date plus the time fields as a duration. Nothing

@@ -47,8 +47,8 @@ bool splitNumbers(std::string_view text, char separator, std::size_t maxDigits,
 } // namespace
 
 std::string formatDateLiteral(core::DateTime value) {
-    const bool onZeroDate = value.dayNumber() == 0;
-    const bool atMidnight = value.secondOfDay() == 0;
+    const bool onZeroDate = value.startOfDay() == zeroDate;
+    const bool atMidnight = value.time() == value.startOfDay();
     std::string datePart = core::format::zeroPadded(value.year(), 4) + "-" +
                            core::format::zeroPadded(value.month(), 2) + "-" +
                            core::format::zeroPadded(value.day(), 2);

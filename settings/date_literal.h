@@ -8,6 +8,9 @@
 
 namespace settings {
 
+// The day a literal with a time part alone lies on.
+inline constexpr std::chrono::local_days zeroDate{std::chrono::year{1899} / 12 / 30};
+
 // A date literal: "#", a date part "yyyy-mm-dd", a time part "hh:mm:ss" or both separated
 // by one space, and "#" again. A value on the zero date is written with its time part alone,
 // one at 00:00:00 with its date part alone, the zero value itself as "#00:00:00#".

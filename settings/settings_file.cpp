@@ -12,7 +12,7 @@ namespace {
 
 // The most whole days the time fields can carry: 255 h + 255 min + 255 s.
 constexpr std::int64_t maximumCarriedDays =
-    core::durationSeconds(255, 255, 255) / core::DateTime::secondsPerDay; // 10
+    std::chrono::floor<std::chrono::days>(core::durationSeconds(255, 255, 255)).count(); // 10
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
@@ -121,8 +121,8 @@ std::optional<std::string> settingsFileContent(const core::Target& target) {
     if (!date || !core::composeTarget(target)) {
         return std::nullopt;
     }
-    const auto duration = core::DateTime::fromSeconds(
-        core::durationSeconds(target.hour, target.minute, target.second));
+    const core::DateTime duration{zeroDate +
+                                  core::durationSeconds(target.hour, target.minute, target.second)};
     return formatDateLiteral(*date) + "\r\n" + formatDateLiteral(duration) + "\r\n";
 }
 
@@ -148,10 +148,10 @@ ParseResult parseSettingsFileContent(std::string_view content) {
     }
     // Only days that the time fields themselves can carry are a carry; any other date on the
     // second line is not part of the target, since the file takes its time of day alone.
-    const std::int64_t days = time->dayNumber();
+    const std::int64_t days = (time->startOfDay() - zeroDate).count();
     const std::int64_t carriedDays = days >= 0 && days <= maximumCarriedDays ? days : 0;
 
-    const core::DateTime targetDate = date->startOfDay().addDays(carriedDays);
+    const core::DateTime targetDate{date->startOfDay() + std::chrono::days{carriedDays}};
     core::Target target{targetDate.year(),
                         targetDate.month(),
                         targetDate.day(),

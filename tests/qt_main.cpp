@@ -5,6 +5,7 @@
 // LeakSanitizer asks for this when the tests run under it. Fontconfig keeps what it finds for
 // fallback fonts (Japanese and Arabic glyphs) for as long as the process lives and does not
 // free it at exit; that leak is the library's, once per font.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name is LeakSanitizer's.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }

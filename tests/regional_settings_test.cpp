@@ -19,7 +19,7 @@ void expectSameCaptions(const core::RegionalSettings& read, const core::Regional
     const core::Target target{2006, 7, 14, 11, 0, 0};
     const DateTime first = *DateTime::fromParts(2003, 9, 1, 10, 55, 51);
     const DateTime last = *DateTime::fromParts(2006, 8, 1, 10, 55, 51);
-    for (DateTime now = first; now <= last; now = now.addDays(1)) {
+    for (DateTime now = first; now <= last; now = now + std::chrono::days{1}) {
         ASSERT_EQ(core::buildCaptions(target, now, read), core::buildCaptions(target, now, written))
             << locale << " " << now.year() << "-" << now.month() << "-" << now.day();
     }

@@ -14,9 +14,12 @@ LayoutResult arrangeWindow(const LayoutInput& input) {
     LayoutResult result;
     result.windowWidth = input.countdownWidth + 4 * margin;
     result.countdownLeft = margin;
+    // Centred in whole twips: each width is rounded and halved as a whole number.
     const std::int32_t halfWindow = roundHalfEven(result.windowWidth) / 2;
-    result.timeLeft = static_cast<float>(halfWindow - roundHalfEven(input.timeWidth) / 2);
-    result.dateLeft = static_cast<float>(halfWindow - roundHalfEven(input.dateWidth) / 2);
+    const std::int32_t timeLeft = halfWindow - roundHalfEven(input.timeWidth) / 2;
+    const std::int32_t dateLeft = halfWindow - roundHalfEven(input.dateWidth) / 2;
+    result.timeLeft = static_cast<float>(timeLeft);
+    result.dateLeft = static_cast<float>(dateLeft);
     result.endButtonLeft = result.windowWidth - 3 * margin - input.endButtonWidth;
     result.setButtonTop = input.endButtonTop;
     result.setButtonLeft = result.endButtonLeft - input.setButtonWidth - 2 * margin;

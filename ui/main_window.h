@@ -13,8 +13,8 @@ namespace ui {
 
 class frmEinstellen;
 
-// The countdown window. It owns the target for the whole run; the settings dialog reads and
-// writes the target members directly.
+// The countdown window. It owns the target for the whole run; the settings dialog reads the
+// target members directly and sets a new target through setTarget.
 class frmHarrwerk {
 public:
     explicit frmHarrwerk(const platform::Services& services);

@@ -106,21 +106,19 @@ std::uint32_t frmEinstellen::txtTime_KeyPress(int /*index*/, std::uint32_t keyAs
 }
 
 std::optional<std::uint8_t> frmEinstellen::fieldValue(int index) const {
+    // A field holds two characters, so two digits are a number from 0 to 99.
     const std::string text = m_txtTime[static_cast<std::size_t>(index)]->text();
-    if (text.empty() || text.size() > 3) {
+    if (text.empty() || text.size() > 2) {
         return std::nullopt;
     }
-    int value = 0;
+    std::uint8_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
-        value = value * 10 + (c - '0');
+        value = static_cast<std::uint8_t>(value * 10 + (c - '0'));
     }
-    if (value > 255) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(value);
+    return value;
 }
 
 void frmEinstellen::cmdOk_Click() {

@@ -11,8 +11,9 @@ namespace ui {
 
 class frmHarrwerk;
 
-// The dialog in which the user chooses a new target. It keeps no state of its own: it reads
-// the main window's target members when it loads and writes them on OK.
+// The dialog in which the user chooses a new target. It reads the main window's target members
+// when it loads and sets the main window's target on OK. Of its own it keeps only whether it is
+// loaded and the date the calendar showed at loading.
 class frmEinstellen {
 public:
     frmEinstellen(const platform::Services& services, frmHarrwerk& main);

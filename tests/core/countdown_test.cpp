@@ -113,7 +113,7 @@ TEST(Countdown, HourOf25CountsToOneOClockNextDay) {
 }
 
 TEST(Countdown, LargeDayCountsAreGrouped) {
-    const auto now = at(2006, 7, 14, 11).addDays(-35'000);
+    const auto now = at(2006, 7, 14, 11) - std::chrono::days{35'000};
     const auto text = lines(core::buildCaptions(target2006, now, german()).countdown);
     EXPECT_EQ(text[0], "Es sind noch 35.000 Tage,");
 }

@@ -3,39 +3,51 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using core::DateTime;
 using namespace std::chrono;
 
-TEST(DateTime, ZeroDateIsDecember30th1899) {
-    const DateTime zero = DateTime::zeroDate();
-    EXPECT_EQ(zero.year(), 1899);
-    EXPECT_EQ(zero.month(), 12);
-    EXPECT_EQ(zero.day(), 30);
-    EXPECT_EQ(zero.weekday(), Saturday);
-    EXPECT_EQ(DateTime::fromParts(1900, 1, 1)->dayNumber(), 2);
-    EXPECT_EQ(DateTime::fromParts(2006, 7, 14, 11)->secondsSinceZero(),
-              38'912LL * 86'400 + 11 * 3600);
+TEST(DateTime, PartsReadBackFromTheValue) {
+    const DateTime value = *DateTime::fromParts(2006, 7, 14, 11, 5, 9);
+    EXPECT_EQ(value.date(), 2006y / July / 14);
+    EXPECT_EQ(value.weekday(), Friday);
+    EXPECT_EQ(value.hour(), 11);
+    EXPECT_EQ(value.minute(), 5);
+    EXPECT_EQ(value.second(), 9);
+    EXPECT_EQ(value.startOfDay(), local_days{2006y / July / 14});
 }
 
 TEST(DateTime, EveryDayOfTheRangeReadsBackAndWeekdaysFollowEachOther) {
     auto expectedWeekday = DateTime::fromParts(100, 1, 1)->weekday();
-    for (sys_days day = sys_days{year{100} / 1 / 1}; day <= sys_days{year{9999} / 12 / 31};
+    for (local_days day = local_days{year{100} / 1 / 1}; day <= local_days{year{9999} / 12 / 31};
          day += days{1}) {
         const year_month_day date{day};
-        const DateTime value = DateTime::fromDate(date).addSeconds(86'399);
+        const DateTime value{day + 86'399s};
         ASSERT_EQ(value.date(), date);
         ASSERT_EQ(value.weekday(), expectedWeekday);
-        ASSERT_EQ(value.secondOfDay(), 86'399);
+        ASSERT_EQ(value.timeOfDay().to_duration(), 86'399s);
         ASSERT_TRUE(value.isInRange());
         expectedWeekday = expectedWeekday + days{1};
     }
 }
 
-TEST(DateTime, TimeBeforeTheZeroDateCountsDownwardFromMidnight) {
-    // 1899-12-29 18:00 is -0.25 days: the day part rounds down, the time stays positive.
-    const DateTime value = DateTime::fromSeconds(-6 * 3600);
-    EXPECT_EQ(value.dayNumber(), -1);
-    EXPECT_EQ(value.day(), 29);
+TEST(DateTime, TheRangeEndsAtTheFirstAndLastSecondOfItsYears) {
+    const local_days first{year{100} / 1 / 1};
+    const local_days afterLast{year{10000} / 1 / 1};
+    EXPECT_TRUE(DateTime{first}.isInRange());
+    EXPECT_FALSE(DateTime{first - 1s}.isInRange());
+    EXPECT_TRUE(DateTime{afterLast - 1s}.isInRange());
+    EXPECT_FALSE(DateTime{afterLast}.isInRange());
+    // Far outside, where a calendar date would no longer be exact.
+    EXPECT_FALSE(
+        DateTime{local_seconds{seconds{std::numeric_limits<std::int64_t>::max()}}}.isInRange());
+}
+
+TEST(DateTime, TimeBeforeMidnightOfADayCountsDownwardFromIt) {
+    // Six hours before 1900-01-01: the day rounds down, the time of day stays positive.
+    const DateTime value{local_days{1900y / January / 1} - 6h};
+    EXPECT_EQ(value.startOfDay(), local_days{1899y / December / 31});
     EXPECT_EQ(value.hour(), 18);
 }
 
@@ -65,10 +77,10 @@ TEST(DateTime, FromPartsRefusesWhatIsNoDateOrTime) {
 
 TEST(DateTime, AddingDaysKeepsTheClockTimeAndDifferencesAreSeconds) {
     const DateTime target = *DateTime::fromParts(2006, 7, 14, 11);
-    EXPECT_EQ(target.addDays(-999), *DateTime::fromParts(2003, 10, 19, 11));
-    EXPECT_EQ(target.addDays(-99), *DateTime::fromParts(2006, 4, 6, 11));
-    EXPECT_EQ(target - *DateTime::fromParts(2004, 3, 1, 8, 30, 15), 865LL * 86'400 + 8985);
-    EXPECT_EQ(*DateTime::fromParts(2004, 3, 1, 8, 30, 15) - target, -(865LL * 86'400 + 8985));
+    EXPECT_EQ(target - days{999}, *DateTime::fromParts(2003, 10, 19, 11));
+    EXPECT_EQ(target - days{99}, *DateTime::fromParts(2006, 4, 6, 11));
+    EXPECT_EQ(target - *DateTime::fromParts(2004, 3, 1, 8, 30, 15), days{865} + 8985s);
+    EXPECT_EQ(*DateTime::fromParts(2004, 3, 1, 8, 30, 15) - target, -(days{865} + 8985s));
 }
 
 TEST(CalendarSelection, ADayBeyondTheMonthIsShortenedToItsLastDay) {
@@ -85,6 +97,7 @@ TEST(CalendarSelection, ADayBeyondTheMonthIsShortenedToItsLastDay) {
         {2000, 2, 31, 2000y / February / 29}, // every 400 years a leap year
         {1900, 2, 29, 1900y / February / 28}, // every 100 years not
         {2006, 12, 32767, 2006y / December / 31},
+        {2006, 7, 256, 2006y / July / 31}, // more than a byte
         {2006, 7, 1, 2006y / July / 1},
         {100, 1, 1, 100y / January / 1},
         {9999, 12, 31, 9999y / December / 31},

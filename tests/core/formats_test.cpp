@@ -51,7 +51,8 @@ TEST(Formats, DifferencesShowTheTimeOfTheirMagnitude) {
         {-1, "00.00.01"},
     };
     for (const auto& [seconds, expected] : cases) {
-        EXPECT_EQ(format::differenceTime(seconds, settings), expected) << seconds;
+        EXPECT_EQ(format::differenceTime(std::chrono::seconds{seconds}, settings), expected)
+            << seconds;
     }
 }
 

@@ -5,6 +5,7 @@
 using core::DateTime;
 using settings::formatDateLiteral;
 using settings::parseDateLiteral;
+using namespace std::chrono_literals;
 
 TEST(DateLiteral, TheThreeFormsAndTheirReading) {
     struct Case {
@@ -14,10 +15,10 @@ TEST(DateLiteral, TheThreeFormsAndTheirReading) {
     const Case cases[] = {
         {*DateTime::fromParts(2006, 7, 14), "#2006-07-14#"},
         {*DateTime::fromParts(2006, 7, 14, 11, 0, 0), "#2006-07-14 11:00:00#"},
-        {DateTime::fromSeconds(11 * 3600), "#11:00:00#"},
-        {DateTime::fromSeconds(25 * 3600), "#1899-12-31 01:00:00#"},
-        {DateTime::fromSeconds(24 * 3600), "#1899-12-31#"},
-        {DateTime::zeroDate(), "#00:00:00#"},
+        {DateTime{settings::zeroDate + 11h}, "#11:00:00#"},
+        {DateTime{settings::zeroDate + 25h}, "#1899-12-31 01:00:00#"},
+        {DateTime{settings::zeroDate + 24h}, "#1899-12-31#"},
+        {DateTime{settings::zeroDate}, "#00:00:00#"},
         {*DateTime::fromParts(100, 1, 1), "#0100-01-01#"},
         {*DateTime::fromParts(9999, 12, 31, 23, 59, 59), "#9999-12-31 23:59:59#"},
     };
@@ -30,7 +31,7 @@ TEST(DateLiteral, TheThreeFormsAndTheirReading) {
 TEST(DateLiteral, ToleratesSpacesAroundAndShortFields) {
     EXPECT_EQ(parseDateLiteral("  #2006-07-14#\t"), DateTime::fromParts(2006, 7, 14));
     EXPECT_EQ(parseDateLiteral("#2006-7-4#"), DateTime::fromParts(2006, 7, 4));
-    EXPECT_EQ(parseDateLiteral("#9:05:00#"), DateTime::fromSeconds(9 * 3600 + 300));
+    EXPECT_EQ(parseDateLiteral("#9:05:00#"), DateTime{settings::zeroDate + 9h + 5min});
 }
 
 TEST(DateLiteral, RefusesWhatIsNotALiteralOrNotAValidDate) {

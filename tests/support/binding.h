@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the window tests need of the binding they are built with, so that the same tests run
@@ -38,6 +39,14 @@ void press(platform::Window& window, Key key);
 // Presses a key in the next message box that comes up, once it is up and a while has passed,
 // as a user who reads it first would; whileShown runs just before.
 void pressInNextBox(Key key, int afterMilliseconds = 0, std::function<void()> whileShown = nullptr);
+
+// Types the characters at the end of the box's text, one by one as the keyboard delivers
+// them: 8 as Backspace, the other control characters as Ctrl and a letter (Ctrl+V is 22).
+void type(platform::TextBox& box, std::u32string_view characters);
+
+// Pastes the text at the end of the box's text, through the clipboard, with the system's own
+// paste.
+void paste(platform::TextBox& box, const std::u32string& text);
 
 // Runs the event loop for a while, so that timers tick for real.
 void wait(int milliseconds);

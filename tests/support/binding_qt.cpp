@@ -4,11 +4,14 @@
 #include "platform/qt/qt_calendar.h"
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_text_box.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_window.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +90,33 @@ void pressInNextBox(Key key, int afterMilliseconds, std::function<void()> whileS
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, qtKey(key));
         }
     });
+}
+
+void type(platform::TextBox& box, std::u32string_view characters) {
+    QLineEdit* field = dynamic_cast<platform::qt::QtTextBox&>(box).lineEdit();
+    field->end(false);
+    for (const char32_t character : characters) {
+        const QString text = QString::fromUcs4(&character, 1);
+        if (character == 8) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        } else if (character >= 1 && character <= 26) {
+            // The key event Ctrl and a letter make, with the control character as its text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + static_cast<int>(character) - 1,
+                            Qt::ControlModifier, text);
+            QApplication::sendEvent(field, &press);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+            QApplication::sendEvent(field, &press);
+        }
+    }
+}
+
+void paste(platform::TextBox& box, const std::u32string& text) {
+    QGuiApplication::clipboard()->setText(
+        QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+    QLineEdit* field = dynamic_cast<platform::qt::QtTextBox&>(box).lineEdit();
+    field->end(false);
+    QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
 }
 
 void wait(int milliseconds) {

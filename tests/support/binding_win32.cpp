@@ -1,5 +1,8 @@
 #include "binding.h"
 
+#include "../win32_messages.h"
+#include "core/utf16.h"
+
 #include "platform/win32/message_loop.h"
 #include "platform/win32/win32_control.h"
 #include "platform/win32/win32_handles.h"
@@ -112,6 +115,41 @@ void pressInNextBox(Key key, int afterMilliseconds, std::function<void()> whileS
     whileBoxShown = std::move(whileShown);
     SetTimer(nullptr, 0, static_cast<UINT>(afterMilliseconds > 50 ? afterMilliseconds : 50),
              &lookForBox);
+}
+
+namespace {
+
+// Focuses the box with its caret at the end of its text.
+HWND focusAtEnd(platform::TextBox& box) {
+    HWND handle = handleOf(box);
+    win32_input::focus(handle);
+    const int length = GetWindowTextLengthW(handle);
+    SendMessageW(handle, EM_SETSEL, static_cast<WPARAM>(length), length);
+    return handle;
+}
+
+} // namespace
+
+void type(platform::TextBox& box, std::u32string_view characters) {
+    HWND handle = focusAtEnd(box);
+    for (const char32_t character : characters) {
+        std::u16string units;
+        core::appendUtf16(units, character);
+        for (const char16_t unit : units) {
+            win32_input::typeUnit(handle, unit);
+        }
+    }
+}
+
+void paste(platform::TextBox& box, const std::u32string& text) {
+    HWND handle = focusAtEnd(box);
+    std::u16string units;
+    for (const char32_t character : text) {
+        core::appendUtf16(units, character);
+    }
+    win32_input::setClipboard(handle, std::wstring(units.begin(), units.end()));
+    SendMessageW(handle, WM_PASTE, 0, 0);
+    settle();
 }
 
 void wait(int milliseconds) {

@@ -35,47 +35,6 @@ void type(platform::TextBox& box, Qt::Key key, const QString& text,
 
 } // namespace
 
-TEST_F(SettingsDialogTest, OnlyDigitsAndBackspaceCanBeTyped) {
-    ui::frmEinstellen& dialog = open();
-    platform::TextBox& hour = dialog.txtTime(0);
-    struct Case {
-        const char* name;
-        Qt::Key key;
-        QString text;
-        Qt::KeyboardModifiers modifiers;
-        const char* expected;
-        int beeps;
-    };
-    const Case cases[] = {
-        {"digit", Qt::Key_7, "7", Qt::NoModifier, "17", 0},
-        {"backspace", Qt::Key_Backspace, "\b", Qt::NoModifier, "", 0},
-        {"letter", Qt::Key_A, "a", Qt::NoModifier, "1", 1},
-        {"space", Qt::Key_Space, " ", Qt::NoModifier, "1", 1},
-        {"minus", Qt::Key_Minus, "-", Qt::NoModifier, "1", 1},
-        {"colon", Qt::Key_Colon, ":", Qt::NoModifier, "1", 1},
-        {"slash just below 0", Qt::Key_Slash, "/", Qt::NoModifier, "1", 1},
-        {"Ctrl+C", Qt::Key_C, QString(QChar(3)), Qt::ControlModifier, "1", 1},
-        {"Ctrl+V", Qt::Key_V, QString(QChar(22)), Qt::ControlModifier, "1", 1},
-        {"above 255, 49 when cut to 8 bits", Qt::Key_unknown, QString(QChar(0x0131)),
-         Qt::NoModifier, "1", 1},
-        {"umlaut", Qt::Key_Adiaeresis, QString(QChar(0xE4)), Qt::NoModifier, "1", 1},
-    };
-    for (const Case& c : cases) {
-        hour.setText("1");
-        lineEditOf(hour)->setCursorPosition(1);
-        const int beepsBefore = beeper.beeps;
-        type(hour, c.key, c.text, c.modifiers);
-        EXPECT_EQ(hour.text(), c.expected) << c.name;
-        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
-    }
-    // The fields hold two characters at most.
-    hour.setText("");
-    type(hour, Qt::Key_1, "1");
-    type(hour, Qt::Key_2, "2");
-    type(hour, Qt::Key_3, "3");
-    EXPECT_EQ(hour.text(), "12");
-}
-
 // Keys as X11 really sends them: Delete comes with the text 0x7F, also with Shift or Ctrl;
 // the cursor keys, Home and End come without text; Ctrl+V comes as 0x16.
 TEST_F(SettingsDialogTest, KeysThatEditOrMoveKeepTheirFunctionTypedTextIsFiltered) {

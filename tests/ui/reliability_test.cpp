@@ -127,7 +127,7 @@ TEST_F(UiTest, ADayOfTicksKeepsEveryCaptionRight) {
     start();
     const core::DateTime target = at(2026, 12, 24, 18, 0, 0);
     for (std::int64_t second = 0; second < 86'400; ++second) {
-        const core::DateTime now = begin.addSeconds(second);
+        const core::DateTime now = begin + std::chrono::seconds{second};
         for (int tick = 0; tick < 10; ++tick) {
             clock.current = now;
             form->Timer1_Timer();
@@ -137,7 +137,7 @@ TEST_F(UiTest, ADayOfTicksKeepsEveryCaptionRight) {
                                                      twoDigits(now.minute()) + ":" +
                                                      twoDigits(now.second()) + " Uhr ")
                 << second;
-            const std::int64_t left = target - now;
+            const std::int64_t left = (target - now).count();
             const auto text = lines(form->lblNochZeit().caption());
             ASSERT_EQ(text[0], "Es sind noch " + std::to_string(left / 86'400) + " Tage,");
             ASSERT_EQ(text[1], twoDigits(static_cast<int>(left % 86'400 / 3600)) + " Stunden " +

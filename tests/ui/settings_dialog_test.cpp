@@ -24,6 +24,46 @@ TEST_F(SettingsDialogTest, OpensOnTheCurrentTargetWhileTheMainWindowHides) {
     EXPECT_EQ(form->lblZeit().caption(), " Jetzt ist es 08:30:16 Uhr ");
 }
 
+TEST_F(SettingsDialogTest, OnlyDigitsAndBackspaceCanBeTypedOrPastedOthersBeep) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& hour = dialog.txtTime(0);
+    struct Case {
+        const char* name;
+        std::u32string typed; // after the "1" the field holds
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"digit", U"7", "17", 0},
+        {"Backspace", U"\b", "", 0},
+        {"letter", U"a", "1", 1},
+        {"space", U" ", "1", 1},
+        {"minus", U"-", "1", 1},
+        {"slash just below 0", U"/", "1", 1},
+        {"colon just above 9", U":", "1", 1},
+        {"Ctrl+C", U"\x03", "1", 1},
+        {"Ctrl+V", U"\x16", "1", 1},
+        {"above 255, 49 when cut to 8 bits", U"\x0131", "1", 1},
+        {"umlaut", U"ä", "1", 1},
+        {"a character beyond the first 65536, once", U"\U0001F600", "1", 1},
+        {"two characters at most", U"23", "12", 0},
+    };
+    for (const Case& c : cases) {
+        hour.setText("1");
+        const int beepsBefore = beeper.beeps;
+        binding::type(hour, c.typed);
+        EXPECT_EQ(hour.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+
+    // Pasted text passes the same rule, character by character.
+    hour.setText("");
+    const int beepsBefore = beeper.beeps;
+    binding::paste(hour, U"4x5");
+    EXPECT_EQ(hour.text(), "45");
+    EXPECT_EQ(beeper.beeps - beepsBefore, 1);
+}
+
 TEST_F(SettingsDialogTest, TheLabelsAreReadableInADarkColourScheme) {
     // White text on black faces, as a high-contrast scheme has it.
     struct Scheme {

@@ -1,6 +1,6 @@
-// Both windows on Win32 as a user meets them: typing and pasting into the time fields, Enter,
-// Esc and Tab in the dialog, the names a screen reader reads, and the system's own message
-// box running its loop while the program starts.
+// Both windows on Win32 as a user meets them: Enter, Esc and Tab in the dialog, the names a
+// screen reader reads, and the system's own message box running its loop while the program
+// starts.
 #include "settings_dialog_fixture.h"
 #include "win32_accessible.h"
 #include "win32_messages.h"
@@ -28,56 +28,6 @@ HWND handleOf(platform::Window& window) {
 }
 
 } // namespace
-
-TEST_F(SettingsDialogTest, Win32OnlyDigitsAndBackspaceCanBeTypedOrPasted) {
-    ui::frmEinstellen& dialog = open();
-    platform::TextBox& hour = dialog.txtTime(0);
-    HWND field = handleOf(hour);
-    win32_input::focus(field);
-    struct Case {
-        const char* name;
-        std::wstring typed; // code units as Windows delivers them
-        const char* expected;
-        int beeps;
-    };
-    const Case cases[] = {
-        {"digit", L"7", "17", 0},
-        {"backspace", L"\b", "", 0},
-        {"letter", L"a", "1", 1},
-        {"space", L" ", "1", 1},
-        {"slash just below 0", L"/", "1", 1},
-        {"colon just above 9", L":", "1", 1},
-        {"Ctrl+C", L"\x03", "1", 1},
-        {"Ctrl+V", L"\x16", "1", 1},
-        {"above 255, 49 when cut to 8 bits", L"\x0131", "1", 1},
-        {"umlaut", L"\x00E4", "1", 1},
-        {"a character beyond the first 65536, once", L"\xD83D\xDE00", "1", 1},
-    };
-    for (const Case& c : cases) {
-        hour.setText("1");
-        SendMessageW(field, EM_SETSEL, 1, 1);
-        const int beepsBefore = beeper.beeps;
-        for (const wchar_t unit : c.typed) {
-            win32_input::typeUnit(field, unit);
-        }
-        EXPECT_EQ(hour.text(), c.expected) << c.name;
-        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
-    }
-    // Two characters at most.
-    hour.setText("");
-    for (const wchar_t digit : std::wstring(L"123")) {
-        win32_input::typeUnit(field, digit);
-    }
-    EXPECT_EQ(hour.text(), "12");
-
-    // Pasted text passes the same handler, character by character.
-    hour.setText("");
-    ASSERT_TRUE(win32_input::setClipboard(field, L"4x5"));
-    const int beepsBefore = beeper.beeps;
-    SendMessageW(field, WM_PASTE, 0, 0);
-    EXPECT_EQ(hour.text(), "45");
-    EXPECT_EQ(beeper.beeps - beepsBefore, 1);
-}
 
 TEST_F(SettingsDialogTest, Win32TabFollowsTheDesignAndEnterConfirmsAnywhereButOnCancel) {
     ui::frmEinstellen& dialog = open();

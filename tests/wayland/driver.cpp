@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,7 +166,7 @@ private:
 
     // A step that lets the compositor answer first.
     std::function<bool()> after(int milliseconds, std::function<bool()> ready) {
-        return [this, milliseconds, ready] {
+        return [this, milliseconds, ready = std::move(ready)] {
             return m_sinceStep.elapsed() >= milliseconds && ready();
         };
     }
