@@ -52,34 +52,6 @@ common::Reading readingOf(char32_t code) {
     }
 }
 
-// The text as it is drawn, in the German reading order (see common::drawnText).
-QString drawnText(const QString& text, std::vector<std::size_t>& marks) {
-    std::vector<common::Reading> reading(static_cast<std::size_t>(text.size()));
-    bool rightToLeft = false;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const bool pair =
-            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        const char32_t code =
-            pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
-        const auto unit = static_cast<std::size_t>(at);
-        reading[unit] = readingOf(code);
-        rightToLeft = rightToLeft || reading[unit] == common::Reading::RightToLeft;
-        if (pair) {
-            reading[unit + 1] = reading[unit];
-            ++at;
-        }
-    }
-    if (!rightToLeft) {
-        return text;
-    }
-    common::DrawnText drawn =
-        common::drawnText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                              static_cast<std::size_t>(text.size())),
-                          reading);
-    marks = std::move(drawn.marks);
-    return QString::fromStdU16String(drawn.text);
-}
-
 } // namespace
 
 CaptionWidget::CaptionWidget(QWidget* parent) : QLabel(parent) {
@@ -226,7 +198,9 @@ std::shared_ptr<const CaptionWidget::Layout> CaptionWidget::layOut(const QString
     }
     auto laid = std::make_shared<Layout>();
     laid->text = text;
-    laid->layout.setText(drawnText(text, laid->marks));
+    common::DrawnText drawn = common::drawnText(text.toStdString(), readingOf);
+    laid->marks = std::move(drawn.marks);
+    laid->layout.setText(QString::fromStdU16String(drawn.text));
     laid->layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
