@@ -9,8 +9,10 @@ namespace platform::common {
 // a repaint) is done when the handler returns rather than posted to the event loop, which
 // would wake the program a second time each second for it.
 //
-// The bindings' timers open a Tick around the handler. Ticks nest; the outermost one runs
-// the tasks when it closes, in the order they came.
+// The Win32 timer opens a Tick around the handler: under Wine each posted message is a trip
+// through the Wine server, and measured, that second wake-up costs more than the Tick. Qt
+// handles a posted event within the same wake-up, and its timer opens none. Ticks nest; the
+// outermost one runs the tasks when it closes, in the order they came.
 class Tick {
 public:
     Tick();
