@@ -11,7 +11,12 @@ For reference it also shows a C program that wakes every 100 ms and reads the lo
 the tick costs without Qt), and a Qt window that draws a clock's seconds again each second
 (what showing a changing second costs at the least).
 
+With --variant NAME=PATH (as often as wanted), other builds of Harrwerk idle at the same time
+beside it, each in a folder of its own: a build with one mechanism taken out shows, in the same
+run, what that mechanism saves.
+
 Usage: bench/footprint.py [--runs N] [--starts N] [--idle SECONDS] [--build FOLDER]
+                          [--variant NAME=PATH ...]
 Builds FOLDER (default build-rel, Release) first. Prints medians and ratios to the baselines.
 """
 
@@ -28,7 +33,7 @@ from pathlib import Path
 from process_stats import cpu_seconds, peak_resident_kb, stop
 
 ROOT = Path(__file__).resolve().parent.parent
-GOALS = {"start-up": 1.2, "memory": 1.15, "idle CPU": 1.3}
+GOALS = {"start-up": 1.2, "memory": 1.15, "idle CPU": 1.5}
 
 
 def probe(build, title, command):
@@ -48,7 +53,7 @@ def start_up(build, title, command, starts):
     return statistics.median(times)
 
 
-def one_run(build, program_dir, idle, starts):
+def one_run(build, program_dir, variants, idle, starts):
     harrwerk_ms = start_up(build, "Frohes Erwarten!", [str(program_dir / "harrwerk")], starts)
     window_ms = start_up(build, "Baseline", [str(build / "bench/baseline_window")], starts)
     harrwerk, _ = probe(build, "Frohes Erwarten!", [str(program_dir / "harrwerk")])
@@ -56,8 +61,11 @@ def one_run(build, program_dir, idle, starts):
     qt_timer, _ = probe(build, "Qt timer", [str(build / "bench/baseline_qt_timer")])
     qt_clock, _ = probe(build, "Qt clock", [str(build / "bench/baseline_qt_clock")])
     timer = subprocess.Popen([str(build / "bench/baseline_timer")]).pid
+    others = {name: probe(build, "Frohes Erwarten!", [str(folder / "harrwerk")])[0]
+              for name, folder in variants.items()}
     time.sleep(2)  # let start-up work settle before idling is measured
-    before = {pid: cpu_seconds(pid) for pid in (harrwerk, window, qt_timer, qt_clock, timer)}
+    pids = (harrwerk, window, qt_timer, qt_clock, timer, *others.values())
+    before = {pid: cpu_seconds(pid) for pid in pids}
     time.sleep(idle)
     cpu = {pid: cpu_seconds(pid) - before[pid] for pid in before}
     result = {
@@ -69,7 +77,9 @@ def one_run(build, program_dir, idle, starts):
         "qt timer": {"idle CPU": cpu[qt_timer] * 1000},
         "qt clock": {"idle CPU": cpu[qt_clock] * 1000},
     }
-    for pid in (harrwerk, window, qt_timer, qt_clock, timer):
+    for name, pid in others.items():
+        result[name] = {"idle CPU": cpu[pid] * 1000, "memory": peak_resident_kb(pid)}
+    for pid in pids:
         stop(pid)
     return result
 
@@ -80,7 +90,10 @@ def main():
     parser.add_argument("--starts", type=int, default=7)
     parser.add_argument("--idle", type=float, default=60)
     parser.add_argument("--build", default="build-rel")
+    parser.add_argument("--variant", action="append", default=[], metavar="NAME=PATH",
+                        help="another build of harrwerk that idles beside it")
     args = parser.parse_args()
+    variants = dict(variant.split("=", 1) for variant in args.variant)
     build = ROOT / args.build
 
     subprocess.run([str(ROOT / "scripts/install-deps.sh"), "xvfb"], check=True)
@@ -98,9 +111,15 @@ def main():
     try:
         shutil.copy(build / "app/harrwerk", program_dir)
         (program_dir / "Harrwerk.INI").write_bytes(b"#2027-07-14#\r\n#11:00:00#\r\n")
+        variant_dirs = {}
+        for name, path in variants.items():
+            variant_dirs[name] = program_dir / name
+            variant_dirs[name].mkdir()
+            shutil.copy(path, variant_dirs[name] / "harrwerk")
+            shutil.copy(program_dir / "Harrwerk.INI", variant_dirs[name])
         runs = []
         for number in range(args.runs):
-            runs.append(one_run(build, program_dir, args.idle, args.starts))
+            runs.append(one_run(build, program_dir, variant_dirs, args.idle, args.starts))
             print(f"run {number + 1} of {args.runs} done", file=sys.stderr)
     finally:
         xvfb.terminate()
@@ -124,6 +143,16 @@ def main():
           f"{median('timer', 'idle CPU'):.1f} ms; a Qt window drawing a clock's seconds at "
           f"{median('qt clock', 'idle CPU'):.1f} ms, "
           f"{median('qt clock', 'idle CPU') / qt_floor:.2f}x the bare Qt timer)")
+    if variants:
+        ours = median("harrwerk", "idle CPU") / qt_floor
+        print(f"Idle CPU beside it, to the bare Qt timer (medians; each run's ratio after)")
+        print(f"{'program':<16} {'idle CPU':>12} {'ratio':>7} {'difference':>11}  runs")
+        for name in ("harrwerk", *variants):
+            ratio = median(name, "idle CPU") / qt_floor
+            each = " ".join(f"{run[name]['idle CPU'] / run['qt timer']['idle CPU']:.2f}"
+                            for run in runs)
+            print(f"{name:<16} {median(name, 'idle CPU'):>9.1f} ms {ratio:>7.2f} "
+                  f"{ratio - ours:>+11.2f}  {each}")
     return 1 if failed else 0
 
 

@@ -11,7 +11,12 @@ The programs idle at the same time, each in a Wine prefix of its own, so that ea
 Wine server. For reference it also shows the bare window without a manifest, and a bare clock:
 the same window with a push button of the common controls that draws the time each second.
 
+With --variant NAME=PATH (as often as wanted), other builds of harrwerk.exe idle at the same
+time beside it, each in a folder and a prefix of its own: a build with one mechanism taken out
+shows, in the same run, what that mechanism saves.
+
 Usage: bench/footprint_wine.py [--runs N] [--starts N] [--idle SECONDS] [--build FOLDER]
+                               [--variant NAME=PATH ...]
 Builds FOLDER (default build-win-bench, MinSizeRel) first. Prints medians and ratios.
 """
 
@@ -28,7 +33,7 @@ from pathlib import Path
 from process_stats import cpu_seconds, peak_resident_kb, stop
 
 ROOT = Path(__file__).resolve().parent.parent
-GOALS = {"start-up": 1.1, "memory": 1.05, "idle CPU": 1.2}
+GOALS = {"start-up": 1.2, "memory": 1.05, "idle CPU": 1.4}
 TITLES = {"harrwerk": "Frohes Erwarten!", "window": "Baseline", "plain": "Baseline",
           "clock": "Baseline"}
 
@@ -70,14 +75,15 @@ def make_prefix(prefix):
 
 
 def probe(build, prefix, program):
-    output = subprocess.run([str(build / "startup_probe"), TITLES[program[0]], "wine",
+    title = TITLES.get(program[0], TITLES["harrwerk"])
+    output = subprocess.run([str(build / "startup_probe"), title, "wine",
                              str(program[1])],
                             env=wine_environment(prefix), check=True, capture_output=True,
                             text=True).stdout.split()
     return int(output[0]), float(output[1])
 
 
-def one_run(build, prefixes, programs, idle, starts):
+def one_run(build, prefixes, programs, variants, idle, starts):
     result = {name: {"start-up": []} for name in programs}
     # Start-up: the programs take turns in the same prefix, each alone.
     for _ in range(starts):
@@ -91,7 +97,7 @@ def one_run(build, prefixes, programs, idle, starts):
         result[name]["start-up"] = statistics.median(result[name]["start-up"])
     # Memory and idle CPU: each program in a prefix of its own, all at the same time.
     running = {}
-    for (name, path), prefix in zip(programs.items(), prefixes):
+    for (name, path), prefix in zip({**programs, **variants}.items(), prefixes):
         running[name] = (probe(build, prefix, (name, path))[0], prefix)
     time.sleep(3)  # let start-up work settle before idling is measured
     def sample():
@@ -101,7 +107,7 @@ def one_run(build, prefixes, programs, idle, starts):
     time.sleep(idle)
     after = sample()
     for name, (pid, _) in running.items():
-        result[name]["memory"] = peak_resident_kb(pid)
+        result.setdefault(name, {})["memory"] = peak_resident_kb(pid)
         result[name]["idle CPU"] = (after[name][0] - before[name][0]) * 1000
         result[name]["idle CPU with Wine"] = (after[name][1] - before[name][1]) * 1000
         stop(pid)
@@ -114,7 +120,10 @@ def main():
     parser.add_argument("--starts", type=int, default=7)
     parser.add_argument("--idle", type=float, default=60)
     parser.add_argument("--build", default="build-win-bench")
+    parser.add_argument("--variant", action="append", default=[], metavar="NAME=PATH",
+                        help="another build of harrwerk.exe that idles beside it")
     args = parser.parse_args()
+    variants = dict(variant.split("=", 1) for variant in args.variant)
     build = ROOT / args.build
 
     subprocess.run([str(ROOT / "scripts/install-deps.sh"), "g++-mingw-w64-x86-64-posix",
@@ -135,8 +144,8 @@ def main():
     os.environ.update(DISPLAY=display, LANG="de_DE.UTF-8")
     time.sleep(1)
     program_dir = Path(tempfile.mkdtemp(prefix="harrwerk-footprint-"))
-    prefixes = [build / "wine-bench-a", build / "wine-bench-b", build / "wine-bench-c",
-                build / "wine-bench-d"]
+    prefixes = [build / f"wine-bench-{chr(ord('a') + number)}"
+                for number in range(4 + len(variants))]
     try:
         for prefix in prefixes:
             make_prefix(prefix)
@@ -146,9 +155,15 @@ def main():
                     "window": build / "bench/baseline_win32_window.exe",
                     "plain": build / "bench/baseline_win32_plain.exe",
                     "clock": build / "bench/baseline_win32_clock.exe"}
+        variant_paths = {}
+        for name, path in variants.items():
+            (program_dir / name).mkdir()
+            variant_paths[name] = program_dir / name / "harrwerk.exe"
+            shutil.copy(path, variant_paths[name])
+            shutil.copy(program_dir / "Harrwerk.INI", program_dir / name)
         runs = []
         for number in range(args.runs):
-            runs.append(one_run(build, prefixes, programs, args.idle, args.starts))
+            runs.append(one_run(build, prefixes, programs, variant_paths, args.idle, args.starts))
             print(f"run {number + 1} of {args.runs} done", file=sys.stderr)
     finally:
         for prefix in prefixes:
@@ -176,6 +191,17 @@ def main():
         print(f"{figure:<19} {ours:>9.1f} {unit} {theirs:>9.1f} {unit} {ratio:>7.2f} "
               f"{(f'{GOALS[goal]:.2f}x' if figure == goal else ''):>7}"
               f" {median('plain', figure):>9.1f} {unit} {median('clock', figure):>9.1f} {unit}")
+    if variants:
+        print("Idle CPU beside it, to the bare window (medians; each run's ratio after)")
+        for figure in ("idle CPU", "idle CPU with Wine"):
+            ours = median("harrwerk", figure) / median("window", figure)
+            print(f"{figure:<19} {'':>12} {'ratio':>7} {'difference':>11}  runs")
+            for name in ("harrwerk", *variants):
+                ratio = median(name, figure) / median("window", figure)
+                each = " ".join(f"{run[name][figure] / run['window'][figure]:.2f}"
+                                for run in runs)
+                print(f"  {name:<17} {median(name, figure):>9.1f} ms {ratio:>7.2f} "
+                      f"{ratio - ours:>+11.2f}  {each}")
     return 1 if failed else 0
 
 

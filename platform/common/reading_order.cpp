@@ -1,24 +1,32 @@
 #include "platform/common/reading_order.h"
 
+#include "core/utf16.h"
+
 namespace platform::common {
 
-DrawnText drawnText(std::u16string_view line, const std::vector<Reading>& reading) {
+DrawnText drawnText(std::string_view line, ReadingOf readingOf) {
     constexpr char16_t leftToRightMark = u'\u200E';
     constexpr std::size_t none = std::u16string::npos;
+    const std::u16string text = core::toUtf16(line);
     DrawnText drawn;
-    drawn.text.reserve(line.size() + 1);
+    drawn.text.reserve(text.size() + 1);
     // Where the mark goes if the right-to-left run that ends there is followed by
     // left-to-right text: right after its last letter and the marks attached to it.
     std::size_t pending = none;
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        const Reading kind = at < reading.size() ? reading[at] : Reading::Neutral;
+    for (std::size_t at = 0; at < text.size();) {
+        const bool pair = at + 1 < text.size() && core::isHighSurrogate(text[at]) &&
+                          core::isLowSurrogate(text[at + 1]);
+        const Reading kind =
+            readingOf(pair ? core::fromSurrogates(text[at], text[at + 1]) : text[at]);
         if (kind == Reading::LeftToRight && pending != none) {
             drawn.text.insert(pending, 1, leftToRightMark);
             drawn.marks.push_back(pending);
             pending = none;
         }
         const bool attachedToRun = kind == Reading::Attached && pending == drawn.text.size();
-        drawn.text += line[at];
+        const std::size_t units = pair ? 2 : 1;
+        drawn.text.append(text, at, units);
+        at += units;
         if (kind == Reading::RightToLeft || attachedToRun) {
             pending = drawn.text.size();
         }

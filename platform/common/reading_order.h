@@ -15,8 +15,9 @@ enum class Reading {
     Attached,    // a mark that goes with the character before it
     Neutral,     // spaces, punctuation and the rest
 };
+using ReadingOf = Reading (*)(char32_t code);
 
-// A caption line as it is drawn, and where it has a mark that the caption has not.
+// A caption line as it is drawn, in UTF-16, and where it has a mark that the caption has not.
 struct DrawnText {
     std::u16string text;
     std::vector<std::size_t> marks; // offsets in text, in increasing order
@@ -26,9 +27,9 @@ struct DrawnText {
 // written right to left ("der 11. أكتوبر 2003"). The line keeps the German reading order: a
 // left-to-right mark after each right-to-left run that a left-to-right letter or a number
 // follows, or that ends the line, keeps the number after a name from joining the name's run.
-// The marks are only drawn and measured, never part of the caption. reading holds the class
-// of each UTF-16 unit of line (both halves of a surrogate pair that of their character).
-DrawnText drawnText(std::u16string_view line, const std::vector<Reading>& reading);
+// The marks are only drawn and measured, never part of the caption. readingOf classes each
+// character of the UTF-8 line.
+DrawnText drawnText(std::string_view line, ReadingOf readingOf);
 
 // The offset in the drawn text of an offset in the line, and the reverse.
 std::size_t drawnOffset(const std::vector<std::size_t>& marks, std::size_t offset);

@@ -1,16 +1,13 @@
 #include "platform/qt/caption_widget.h"
 
 #include "platform/common/reading_order.h"
-#include "platform/common/tick.h"
 #include "platform/qt/caption_accessible.h"
 #include "platform/qt/qt_units.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QRawFont>
 
 #include <algorithm>
@@ -21,9 +18,6 @@ namespace platform::qt {
 namespace {
 
 CaptionWidget::EventSink eventSink = nullptr;
-
-// The windows in which the running tick changed what is shown.
-std::vector<QPointer<QWidget>> windowsToPaint;
 
 bool listening() {
     return eventSink || QAccessible::isActive();
@@ -52,34 +46,6 @@ common::Reading readingOf(char32_t code) {
     }
 }
 
-// The text as it is drawn, in the German reading order (see common::drawnText).
-QString drawnText(const QString& text, std::vector<std::size_t>& marks) {
-    std::vector<common::Reading> reading(static_cast<std::size_t>(text.size()));
-    bool rightToLeft = false;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const bool pair =
-            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        const char32_t code =
-            pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
-        const auto unit = static_cast<std::size_t>(at);
-        reading[unit] = readingOf(code);
-        rightToLeft = rightToLeft || reading[unit] == common::Reading::RightToLeft;
-        if (pair) {
-            reading[unit + 1] = reading[unit];
-            ++at;
-        }
-    }
-    if (!rightToLeft) {
-        return text;
-    }
-    common::DrawnText drawn =
-        common::drawnText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                              static_cast<std::size_t>(text.size())),
-                          reading);
-    marks = std::move(drawn.marks);
-    return QString::fromStdU16String(drawn.text);
-}
-
 } // namespace
 
 CaptionWidget::CaptionWidget(QWidget* parent) : QLabel(parent) {
@@ -87,32 +53,6 @@ CaptionWidget::CaptionWidget(QWidget* parent) : QLabel(parent) {
 }
 
 CaptionWidget::~CaptionWidget() = default;
-
-void CaptionWidget::repaintSoon(const QRect& rect) {
-    update(rect);
-    if (!common::Tick::running()) {
-        return;
-    }
-    // Painted as the tick ends, together with whatever else the tick changed in the window:
-    // one paint and one flush to the screen a second, however many labels changed, and the
-    // screen up to date before the event loop goes on.
-    QWidget* const window = this->window();
-    if (std::find(windowsToPaint.begin(), windowsToPaint.end(), window) != windowsToPaint.end()) {
-        return;
-    }
-    if (windowsToPaint.empty()) {
-        common::Tick::atEnd(&windowsToPaint, [] {
-            std::vector<QPointer<QWidget>> due;
-            due.swap(windowsToPaint);
-            for (const QPointer<QWidget>& changed : due) {
-                if (changed) {
-                    QCoreApplication::sendPostedEvents(changed, QEvent::UpdateRequest);
-                }
-            }
-        });
-    }
-    windowsToPaint.emplace_back(window);
-}
 
 void CaptionWidget::setEventSink(EventSink sink) {
     eventSink = sink;
@@ -178,18 +118,18 @@ void CaptionWidget::setLines(const std::vector<common::Cells>& lines,
 
 void CaptionWidget::repaintLines(const common::CaptionChange& change) {
     if (change.whole) {
-        repaintSoon(rect());
+        update(rect());
         return;
     }
     for (const common::LineChange& changed : change.lines) {
         const auto index = static_cast<qsizetype>(changed.line);
         if (changed.cells.empty()) {
-            repaintSoon(lineRect(index));
+            update(lineRect(index));
             continue;
         }
         for (const std::size_t at : changed.cells) {
             Cell& cell = m_lines[changed.line].cells[at];
-            repaintSoon(cellRect(index, cell, cell.laid->ink.united(cell.stale)));
+            update(cellRect(index, cell, cell.laid->ink.united(cell.stale)));
             cell.stale = QRectF();
         }
     }
@@ -226,7 +166,9 @@ std::shared_ptr<const CaptionWidget::Layout> CaptionWidget::layOut(const QString
     }
     auto laid = std::make_shared<Layout>();
     laid->text = text;
-    laid->layout.setText(drawnText(text, laid->marks));
+    common::DrawnText drawn = common::drawnText(text.toStdString(), readingOf);
+    laid->marks = std::move(drawn.marks);
+    laid->layout.setText(QString::fromStdU16String(drawn.text));
     laid->layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);

@@ -99,8 +99,6 @@ private:
     // The cell of a line that holds offset, and the offset at which that cell starts.
     const Cell* cellAt(qsizetype index, int offset, int* cellStart) const;
     void drawFrame(QPainter& painter) const;
-    // Repaints rect, at the end of a tick when one is running.
-    void repaintSoon(const QRect& rect);
     void announceChange(const QString& before, const QString& after);
 
     std::vector<Line> m_lines;

@@ -9,7 +9,8 @@ namespace platform::qt {
 
 class CaptionWidget;
 
-// A label, drawn by a CaptionWidget, which repaints only the lines whose text changed.
+// A label, drawn by a CaptionWidget, which repaints only the cells of its lines (a digit, or a
+// run of other characters; see common::Cells) whose text changed.
 class QtLabel final : public QtControl<common::LabelBase> {
 public:
     QtLabel(QWidget* parent, const Twips& twips, const LabelDesign& design);

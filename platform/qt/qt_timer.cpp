@@ -1,7 +1,5 @@
 #include "platform/qt/qt_timer.h"
 
-#include "platform/common/tick.h"
-
 namespace platform::qt {
 
 QtTimer::QtTimer(int intervalMilliseconds, std::function<void()> onTick)
@@ -9,10 +7,7 @@ QtTimer::QtTimer(int intervalMilliseconds, std::function<void()> onTick)
     m_timer.setInterval(intervalMilliseconds);
     // Ticks only look at the clock; a coarse timer lets the system bundle wake-ups.
     m_timer.setTimerType(Qt::CoarseTimer);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        const common::Tick tick;
-        m_onTick();
-    });
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { m_onTick(); });
 }
 
 void QtTimer::setEnabled(bool enabled) {

@@ -14,8 +14,9 @@ inline QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Qt breaks lines at LF; captions carry CR LF. Qt also leaves a space at the end of a line
-// out of the label's width, so those become no-break spaces to keep the margin they give.
+// A message box's text, which carries CR LF as captions do, for the QLabel that shows it: Qt
+// breaks lines at LF, and leaves a space at the end of a line out of the label's width, so
+// those become no-break spaces to keep the margin they give.
 inline QString captionText(const std::string& caption) {
     QString text = QString::fromStdString(caption);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_label.h"
 
+#include "core/utf16.h"
 #include "platform/common/reading_order.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_window.h"
@@ -23,11 +24,21 @@ DWORD staticStyle(const LabelDesign& design) {
     return style;
 }
 
-common::Reading readingOf(WORD type2, WORD type3) {
-    if (type3 & C3_NONSPACING) {
+common::Reading readingOf(char32_t code) {
+    std::u16string units;
+    core::appendUtf16(units, code);
+    const auto* text = reinterpret_cast<const wchar_t*>(units.c_str());
+    const auto length = static_cast<int>(units.size());
+    WORD type2[2]{};
+    WORD type3[2]{};
+    if (!GetStringTypeW(CT_CTYPE2, text, length, type2) ||
+        !GetStringTypeW(CT_CTYPE3, text, length, type3)) {
+        return common::Reading::Neutral;
+    }
+    if (type3[0] & C3_NONSPACING) {
         return common::Reading::Attached;
     }
-    switch (type2) {
+    switch (type2[0]) {
     case C2_LEFTTORIGHT:
     case C2_EUROPENUMBER:
         return common::Reading::LeftToRight;
@@ -41,29 +52,8 @@ common::Reading readingOf(WORD type2, WORD type3) {
 } // namespace
 
 std::wstring drawnLine(std::string_view line) {
-    const std::wstring text = toWide(line);
-    if (text.empty()) {
-        return text;
-    }
-    const auto length = static_cast<int>(text.size());
-    std::vector<WORD> type2(text.size());
-    std::vector<WORD> type3(text.size());
-    if (!GetStringTypeW(CT_CTYPE2, text.c_str(), length, type2.data()) ||
-        !GetStringTypeW(CT_CTYPE3, text.c_str(), length, type3.data())) {
-        return text;
-    }
-    std::vector<common::Reading> reading(text.size());
-    bool rightToLeft = false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        reading[at] = readingOf(type2[at], type3[at]);
-        rightToLeft = rightToLeft || reading[at] == common::Reading::RightToLeft;
-    }
-    if (!rightToLeft) {
-        return text;
-    }
-    const common::DrawnText drawn = common::drawnText(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), reading);
-    return std::wstring(drawn.text.begin(), drawn.text.end());
+    const common::DrawnText drawn = common::drawnText(line, readingOf);
+    return {drawn.text.begin(), drawn.text.end()};
 }
 
 Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)

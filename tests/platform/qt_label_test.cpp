@@ -1,6 +1,5 @@
 #include "designs.h"
 
-#include "platform/common/tick.h"
 #include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_window.h"
@@ -97,24 +96,25 @@ TEST(QtLabel, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
     EXPECT_EQ(widget->text(), line) << "the marks that keep the order are only drawn";
 }
 
-TEST(QtLabel, ATickPaintsTheDigitsThatChangedAsItEnds) {
+TEST(QtLabel, OnlyTheDigitsThatChangedArePaintedOnceTheHandlerReturns) {
     platform::qt::QtWindow window(testWindow, platform::common::Twips(15), QIcon());
     auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     label.setCaption("Es sind noch 9 Tage,\r\n01 Stunden\r\nbis zum");
     window.show();
-    for (int pass = 0; pass < 5; ++pass) {
-        QCoreApplication::processEvents();
-    }
+    const auto settle = [] {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::processEvents();
+        }
+    };
+    settle();
     platform::qt::CaptionWidget* widget = label.label();
     const PaintSpy spy(widget);
-    {
-        const platform::common::Tick tick;
-        label.setVisible(false);
-        label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
-        label.setVisible(true);
-        EXPECT_TRUE(spy.painted.empty()) << "nothing is painted before the tick ends";
-    }
-    ASSERT_EQ(spy.painted.size(), 1U) << "painted once as the tick ends, with no event loop";
+    label.setVisible(false);
+    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
+    label.setVisible(true);
+    EXPECT_TRUE(spy.painted.empty()) << "nothing is painted before the handler returns";
+    settle();
+    ASSERT_EQ(spy.painted.size(), 1U) << "hidden and shown again, it is painted once";
     const QRect painted = spy.painted.front().boundingRect();
     const QRect band = widget->lineRect(1);
     EXPECT_TRUE(band.contains(painted)) << "only the line that changed";
@@ -124,10 +124,8 @@ TEST(QtLabel, ATickPaintsTheDigitsThatChangedAsItEnds) {
     EXPECT_EQ(widget->text(), "Es sind noch 9 Tage,\n00 Stunden\nbis zum");
 
     // A digit that changes the width of the line moves what follows it.
-    {
-        const platform::common::Tick tick;
-        label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum 1.");
-    }
+    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum 1.");
+    settle();
     ASSERT_EQ(spy.painted.size(), 2U);
     EXPECT_TRUE(spy.painted.back().boundingRect().contains(widget->lineRect(2)));
 }

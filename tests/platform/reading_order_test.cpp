@@ -11,8 +11,12 @@ namespace {
 using platform::common::Reading;
 
 // A line in a shorthand: 'L' a left-to-right letter, 'R' a right-to-left one, 'n' a mark
-// attached to the letter before it, ' ', '.' and ',' neutral, digits European numbers.
-Reading readingOf(char c) {
+// attached to the letter before it, ' ', '.' and ',' neutral, digits European numbers; beyond
+// U+FFFF, a letter written right to left (Adlam).
+Reading readingOf(char32_t c) {
+    if (c > 0xFFFF) {
+        return Reading::RightToLeft;
+    }
     switch (c) {
     case 'R':
         return Reading::RightToLeft;
@@ -27,17 +31,12 @@ Reading readingOf(char c) {
     }
 }
 
-// The line as drawn, with '|' for each mark.
+// The line as drawn, with '|' for each mark and '@' for each half of a surrogate pair.
 std::string drawn(const std::string& line) {
-    const std::u16string text(line.begin(), line.end());
-    std::vector<Reading> reading;
-    for (const char c : line) {
-        reading.push_back(readingOf(c));
-    }
-    const platform::common::DrawnText result = platform::common::drawnText(text, reading);
+    const platform::common::DrawnText result = platform::common::drawnText(line, readingOf);
     std::string shown;
     for (const char16_t c : result.text) {
-        shown += c == u'\u200E' ? '|' : static_cast<char>(c);
+        shown += c == u'\u200E' ? '|' : c > 0x7F ? '@' : static_cast<char>(c);
     }
     return shown;
 }
@@ -57,6 +56,7 @@ TEST(ReadingOrder, AMarkFollowsEachRightToLeftRunThatLeftToRightTextOrTheEndFoll
         {"LLL RR RR 2003", "LLL RR RR| 2003"},       // one run across a space
         {"LLL RRR", "LLL RRR|"},                     // a run that ends the line
         {"RRR", "RRR|"},
+        {"LLL \U0001E900\U0001E901 2003", "LLL @@@@| 2003"}, // after both halves of a pair
         {"", ""},
     };
     for (const auto& c : cases) {
