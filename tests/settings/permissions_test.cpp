@@ -177,6 +177,21 @@ TEST(UserFile, FolderIsMadeOnlyWhenTheFirstTargetIsSaved) {
     EXPECT_FALSE(fs::exists(configHome));
 }
 
+TEST(Permissions, AUsersFileSavedByRootStaysTheUsers) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may hand a file to another user";
+    }
+    ProgramFolder program;
+    TempFolder::writeFile(program.file, oldBytes);
+    ASSERT_EQ(chown(program.file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(settings::saveTarget(program.file, newTarget).status, SaveStatus::Saved);
+    struct stat info {};
+    ASSERT_EQ(stat(program.file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(TempFolder::readFile(program.file), newBytes);
+}
+
 TEST(Permissions, AReplacedFileKeepsItsPermissions) {
     const mode_t modes[] = {0600, 0640, 0664, 0602};
     for (const mode_t mode : modes) {
