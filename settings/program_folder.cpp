@@ -7,8 +7,9 @@ namespace settings {
 
 namespace {
 
-// Whether the file beside the program stands there or cannot be looked at. A folder that
-// cannot even be looked into stays the place, and loading says what is wrong with it.
+// Whether the file beside the program is the one: it stands there, or the folder can take it.
+// A folder that cannot even be looked into stays the place, and loading says what is wrong
+// with it. A link that leads to no file counts as none, and the folder it leads into is asked.
 bool besideTheProgram(const std::string& path) {
     namespace system = file_access::system;
     auto place = system::place(path);
