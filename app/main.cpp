@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <cstdlib>
+
 int main(int argc, char* argv[]) {
     // The window wakes ten times a second for months on end. Qt's own event dispatcher
     // handles such a wake-up with less work than the GLib one; a user can still choose GLib.
@@ -37,11 +39,13 @@ int main(int argc, char* argv[]) {
     platform::qt::QtClock clock;
     platform::qt::QtMessageBox messageBox;
     platform::qt::QtBeeper beeper;
-    const platform::Services services{toolkit,
-                                      clock,
-                                      messageBox,
-                                      beeper,
-                                      {settings::programDirectory(), settings::directorySeparator}};
+    const platform::Services services{
+        toolkit,
+        clock,
+        messageBox,
+        beeper,
+        {settings::programDirectory(), settings::directorySeparator,
+         settings::userDirectory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))}};
 
     int status = 0;
     {

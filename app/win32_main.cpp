@@ -15,11 +15,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     platform::win32::Win32Clock clock;
     platform::win32::Win32MessageBox messageBox;
     platform::win32::Win32Beeper beeper;
-    const platform::Services services{toolkit,
-                                      clock,
-                                      messageBox,
-                                      beeper,
-                                      {settings::programDirectory(), settings::directorySeparator}};
+    const platform::Services services{
+        toolkit,
+        clock,
+        messageBox,
+        beeper,
+        {settings::programDirectory(), settings::directorySeparator, settings::userDirectory()}};
 
     ui::frmHarrwerk window(services);
     window.Load();

@@ -238,6 +238,9 @@ struct ProgramLocation {
     // it by (UTF-8 on Windows). Nothing when the system cannot tell.
     std::optional<std::string> directory;
     char separator{'/'};
+    // The user's own folder for the settings file, for a program whose folder takes none.
+    // Nothing when it is unknown: then the file stays beside the program.
+    std::optional<std::string> userDirectory{};
 };
 
 // What the windows are given: the toolkit and the services that tests replace.

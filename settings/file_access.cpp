@@ -173,8 +173,8 @@ bool SaveFile::commit(std::string_view bytes) {
         discard();
         return written;
     }
-    system::takeOver(m_file, existed() ? &m_existing : nullptr);
-    if (!system::put(m_file, bytes) || !system::rename(m_place, m_temporary, m_file)) {
+    if (!system::takeOver(m_file, existed() ? &m_existing : nullptr) ||
+        !system::put(m_file, bytes) || !system::rename(m_place, m_temporary, m_file)) {
         return fail(system::lastError());
     }
     m_temporary.clear();

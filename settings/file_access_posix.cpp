@@ -179,6 +179,12 @@ bool mayWrite(const Place& place) {
     return ::faccessat(fd(place.folder), place.name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+bool mayCreate(const Place& place) {
+    // Asked of the system for the real user, without writing anything: it also knows a
+    // file system mounted read-only and the folder's access lists.
+    return ::faccessat(fd(place.folder), ".", W_OK | X_OK, 0) == 0;
+}
+
 Handle open(const Place& place, bool write) {
     const auto openWith = [&place](int flags) {
         return Handle(::openat(fd(place.folder), place.name.c_str(), flags | fileFlags));
@@ -243,16 +249,24 @@ bool put(const Handle& file, std::string_view bytes) {
     return ::fsync(fd(file)) == 0;
 }
 
-void takeOver(const Handle& file, const Facts* replaced) {
+bool takeOver(const Handle& file, const Facts* replaced) {
     if (!replaced) {
-        return;
+        return true;
     }
     // Keep the owner (when root saves a user's file) and the permissions of the file being
-    // replaced. The owner goes first: changing it clears set-user-ID bits.
-    if (::geteuid() == 0) {
-        (void)::fchown(fd(file), replaced->owner, replaced->group);
+    // replaced. The owner goes first: changing it clears set-user-ID bits. A user's file that
+    // became root's could no longer be written by its user, so an owner that cannot be handed
+    // back fails the save and the old file stays. Where the owner already matches (root's own
+    // file) there is nothing to hand back, and a file system that keeps no owners is not asked.
+    struct stat made {};
+    if (::geteuid() == 0 && (::fstat(fd(file), &made) != 0 ||
+                             ((made.st_uid != replaced->owner || made.st_gid != replaced->group) &&
+                              ::fchown(fd(file), replaced->owner, replaced->group) != 0))) {
+        return false;
     }
+    // The new file was made private: permissions that cannot be widened lose nothing.
     (void)::fchmod(fd(file), static_cast<mode_t>(replaced->permissions));
+    return true;
 }
 
 bool rename(const Place& place, const std::string& name, const Handle&) {

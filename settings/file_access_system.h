@@ -97,6 +97,9 @@ std::optional<Facts> resolve(Place& place);
 // Whether this user may write the file at the place, now; false: lastError().
 bool mayWrite(const Place& place);
 
+// Whether this user may make a new file in the place's folder, now.
+bool mayCreate(const Place& place);
+
 // Opens the file for reading (the existing file for writing as well, when write is true,
 // with read access only if it is allowed); an empty handle: lastError().
 Handle open(const Place& place, bool write);
@@ -120,8 +123,8 @@ Created create(const Place& place, const std::string& name, bool private_, Handl
 bool put(const Handle& file, std::string_view bytes);
 
 // Gives the file the permissions (and on POSIX, for root, the owner) of the one it replaces,
-// or those of a new file; Windows drops the hidden mark.
-void takeOver(const Handle& file, const Facts* replaced);
+// or those of a new file; Windows drops the hidden mark. false: lastError().
+bool takeOver(const Handle& file, const Facts* replaced);
 
 // Renames the file called name beside the place's file over it, durably; false: lastError().
 bool rename(const Place& place, const std::string& name, const Handle& file);

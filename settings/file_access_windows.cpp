@@ -203,6 +203,16 @@ bool mayWrite(const Place& place) {
                           nullptr, OPEN_EXISTING, 0, nullptr)));
 }
 
+bool mayCreate(const Place& place) {
+    // Only making a file tells: access lists, a read-only medium or a share's rights decide,
+    // and a folder's read-only mark does not. Deleted on close, it never stays behind.
+    const Handle probe(adopt(CreateFileW(
+        fullPath(place, ".harrwerk-probe.tmp").c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+        CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr)));
+    // Another start probing at the same moment shows that files can be made here.
+    return probe || GetLastError() == ERROR_FILE_EXISTS;
+}
+
 Handle open(const Place& place, bool write) {
     const std::wstring path = fullPath(place, place.name);
     if (!write) {
@@ -271,7 +281,7 @@ bool put(const Handle& file, std::string_view bytes) {
     return FlushFileBuffers(native(file)) != 0;
 }
 
-void takeOver(const Handle& file, const Facts* replaced) {
+bool takeOver(const Handle& file, const Facts* replaced) {
     // The file takes the attributes of the one it replaces (a new one those of a new file).
     // Hidden and system files are not read at start-up, so the saved target would be lost at
     // the next start: those two marks go, and with them the temporary file's hidden mark.
@@ -283,7 +293,7 @@ void takeOver(const Handle& file, const Facts* replaced) {
     if (basic.FileAttributes == 0) {
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     }
-    SetFileInformationByHandle(native(file), FileBasicInfo, &basic, sizeof basic);
+    return SetFileInformationByHandle(native(file), FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 bool rename(const Place& place, const std::string&, const Handle& file) {

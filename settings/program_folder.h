@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// The folder the settings file lives in: the one that holds the running program.
+// The folder the settings file lives in: the one that holds the running program, or, when a
+// system-wide install keeps that one closed, the user's own.
 namespace settings {
 
 #ifdef _WIN32
@@ -19,6 +20,10 @@ std::optional<std::string> programDirectory(std::size_t firstBufferLength = 260)
 // The folder part of a module's path: everything before its last backslash, the backslash
 // kept at a drive's root ("D:\"). Nothing for a path without a folder.
 std::optional<std::string> folderOfModulePath(std::u16string_view path);
+
+// The user's own folder for the settings file: Harrwerk in the roaming application data
+// (%APPDATA%). Nothing when Windows cannot tell.
+std::optional<std::string> userDirectory();
 #else
 inline constexpr char directorySeparator = '/';
 
@@ -29,6 +34,25 @@ std::optional<std::string> programDirectory();
 // The folder part of the absolute path a link names: everything before its last slash ("/"
 // for a file at the root). Nothing when the link cannot be read or its target is not absolute.
 std::optional<std::string> folderOfLinkTarget(const char* link);
+
+// The user's own folder for the settings file, from the values of XDG_CONFIG_HOME and HOME
+// (nullptr when unset): harrwerk in the first, or in HOME's .config when the first is unset,
+// empty or not absolute, as the XDG base directories have it. Nothing without a usable HOME.
+std::optional<std::string> userDirectory(const char* configHome, const char* home);
 #endif
+
+// Where the settings file is. A Harrwerk.INI beside the program always wins, so a portable
+// copy keeps its file; so does a program folder that can take a new file. Only where neither
+// holds (a system-wide install) is it the file in the user's own folder, when that is known.
+// Empty when the program's folder is unknown (settingsPath).
+std::string settingsFilePath(const std::optional<std::string>& programDirectory,
+                             const std::optional<std::string>& userDirectory, char separator);
+
+// Makes the folder and the folders above it that are missing; what cannot be made is left to
+// the save that follows, which says why.
+void makeFolders(const std::string& folder);
+
+// Makes one folder; an existing one or a failure is left alone.
+void makeFolder(const std::string& folder);
 
 } // namespace settings

@@ -3,6 +3,7 @@
 #include "settings/file_access_system.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace settings {
 
@@ -23,6 +24,24 @@ std::optional<std::string> programDirectory() {
     // The system's own link to the running program gives the folder's exact bytes; a
     // conversion to text could lose them or come back empty.
     return folderOfLinkTarget("/proc/self/exe");
+}
+
+std::optional<std::string> userDirectory(const char* configHome, const char* home) {
+    const bool configured = configHome && configHome[0] == '/';
+    const char* base = configured ? configHome : home;
+    if (!base || base[0] != '/') {
+        return std::nullopt;
+    }
+    std::string folder(base);
+    if (folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder + (configured ? "/harrwerk" : "/.config/harrwerk");
+}
+
+void makeFolder(const std::string& folder) {
+    // Private, as the XDG base directories ask of a configuration folder that is made.
+    ::mkdir(folder.c_str(), 0700);
 }
 
 } // namespace settings

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 namespace settings {
 
 std::optional<std::string> folderOfModulePath(std::u16string_view path) {
@@ -39,6 +42,22 @@ std::optional<std::string> programDirectory(std::size_t firstBufferLength) {
         path.resize(path.size() * 2);
     }
     return folderOfModulePath(std::u16string(path.begin(), path.end()));
+}
+
+std::optional<std::string> userDirectory() {
+    PWSTR roaming = nullptr;
+    std::optional<std::string> folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) {
+        const std::wstring_view path(roaming);
+        folder = core::toUtf8(std::u16string(path.begin(), path.end())) + "\\Harrwerk";
+    }
+    CoTaskMemFree(roaming);
+    return folder;
+}
+
+void makeFolder(const std::string& folder) {
+    const std::u16string path = core::toUtf16(folder);
+    CreateDirectoryW(std::wstring(path.begin(), path.end()).c_str(), nullptr);
 }
 
 } // namespace settings

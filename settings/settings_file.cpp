@@ -3,6 +3,7 @@
 #include "core/utf16.h"
 #include "settings/date_literal.h"
 #include "settings/file_access.h"
+#include "settings/program_folder.h"
 
 #include <vector>
 
@@ -212,10 +213,15 @@ LoadResult loadTarget(const std::string& path) {
     return result;
 }
 
-SaveResult saveTarget(const std::string& path, const core::Target& target) {
+SaveResult saveTarget(const std::string& path, const core::Target& target,
+                      const std::optional<std::string>& userDirectory) {
     if (path.empty()) {
         return {SaveStatus::Failed,
                 "Das Ziel kann nicht gespeichert werden. " + std::string(unknownFolder)};
+    }
+    // Made at the first save, not at start-up: a user who never saves gets no folder.
+    if (userDirectory && path == settingsPath(userDirectory, directorySeparator)) {
+        makeFolders(*userDirectory);
     }
     const auto content = settingsFileContent(target);
     // Opened first even for a target out of range: the reason tells whether a file is kept.

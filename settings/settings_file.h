@@ -61,7 +61,9 @@ struct SaveResult {
 // to. A read-only file is kept and the save refused. After a failure the old file is as it
 // was, and the reason says so when there was one; the one exception, a write in place that
 // failed half-way and could not be undone, says so instead. An empty path (the program's
-// folder is unknown) is refused.
-SaveResult saveTarget(const std::string& path, const core::Target& target);
+// folder is unknown) is refused. The file in the user's own folder (userDirectory) is the one
+// file whose missing folders the save makes.
+SaveResult saveTarget(const std::string& path, const core::Target& target,
+                      const std::optional<std::string>& userDirectory = std::nullopt);
 
 } // namespace settings

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "core/countdown.h"
+#include "settings/program_folder.h"
 #include "settings/settings_file.h"
 #include "ui/layout.h"
 #include "ui/settings_dialog.h"
@@ -71,7 +72,9 @@ frmHarrwerk::frmHarrwerk(const platform::Services& services)
 frmHarrwerk::~frmHarrwerk() = default;
 
 void frmHarrwerk::Load() {
-    Datei = settings::settingsPath(m_services.location.directory, m_services.location.separator);
+    Datei =
+        settings::settingsFilePath(m_services.location.directory, m_services.location.userDirectory,
+                                   m_services.location.separator);
     const settings::LoadResult loaded = settings::loadTarget(Datei);
     setTarget(loaded.target);
     if (loaded.status == settings::LoadStatus::Unusable) {

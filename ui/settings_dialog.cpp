@@ -155,7 +155,8 @@ void frmEinstellen::cmdOk_Click() {
     m_main.setTarget(chosen);
     m_main.arrangeAgain();
 
-    const settings::SaveResult saved = settings::saveTarget(m_main.Datei, chosen);
+    const settings::SaveResult saved =
+        settings::saveTarget(m_main.Datei, chosen, m_services.location.userDirectory);
     if (saved.status == settings::SaveStatus::Failed) {
         m_services.messageBox.warn(saved.reason + "\r\nDas neue Ziel gilt bis zum Programmende.",
                                    "Einstellungen");

@@ -123,8 +123,10 @@ TEST_F(Win32ExecutableTest, ImportsOnlyTheSystemsOwnLibraries) {
         }
         upper.insert(name);
     }
-    EXPECT_EQ(upper, (std::set<std::string>{"COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL",
-                                            "MSVCRT.DLL", "USER32.DLL"}));
+    // The shell's two tell where the user's application data folder is.
+    EXPECT_EQ(upper,
+              (std::set<std::string>{"COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL",
+                                     "OLE32.DLL", "SHELL32.DLL", "USER32.DLL"}));
 }
 
 TEST_F(Win32ExecutableTest, CarriesItsVersionInGerman) {

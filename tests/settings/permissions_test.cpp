@@ -1,5 +1,6 @@
 // Saves where the permissions, links and folder names of a POSIX system decide what happens.
 #include "posix_helpers.h"
+#include "settings/program_folder.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
@@ -106,6 +107,89 @@ TEST(Permissions, AreHonouredTheRightWayRound) {
         EXPECT_EQ(TempFolder::readFile(program.file), expected) << c.what;
         EXPECT_EQ(strayFiles(program.path, {"Harrwerk.INI"}), std::vector<std::string>{}) << c.what;
     }
+}
+
+// A program installed for the whole system: its folder takes no file of an ordinary user.
+TEST(UserFile, KeepsTheTargetWhereTheProgramsFolderTakesNoFile) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        bool portable; // the program's folder holds a Harrwerk.INI
+        bool besideTheProgram;
+    };
+    const Case cases[] = {
+        {"a folder only root may write", 0555, false, false},
+        {"a portable copy's own file in such a folder", 0555, true, true},
+        {"a folder the user may write", 0777, false, true},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder program;
+        // Neither the user's configuration folder nor the folder above it is there yet.
+        const std::string home = program.temp.file("Benutzer");
+        fs::create_directory(home);
+        chmod(home.c_str(), 0777);
+        const std::string configHome = home + "/config";
+        const std::string userFile = configHome + "/harrwerk/Harrwerk.INI";
+        if (c.portable) {
+            TempFolder::writeFile(program.file, oldBytes);
+        }
+        chmod(program.path.c_str(), c.folderMode);
+        const auto user = settings::userDirectory(configHome.c_str(), home.c_str());
+        EXPECT_TRUE(asOrdinaryUser([&] {
+            const std::string path = settings::settingsFilePath(program.path, user, '/');
+            const auto first = settings::loadTarget(path);
+            const auto saved = settings::saveTarget(path, newTarget, user);
+            // Started again, the program finds the same file and the saved target.
+            const std::string again = settings::settingsFilePath(program.path, user, '/');
+            const auto loaded = settings::loadTarget(again);
+            if (c.portable) {
+                return path == program.file && first.status == LoadStatus::Loaded &&
+                       saved.status == SaveStatus::Failed &&
+                       Value(saved.reason, HasSubstr("Keine Berechtigung"));
+            }
+            return path == (c.besideTheProgram ? program.file : userFile) &&
+                   first.status == LoadStatus::Absent && first.target == core::defaultTarget &&
+                   saved.status == SaveStatus::Saved && again == path &&
+                   loaded.status == LoadStatus::Loaded &&
+                   loaded.target == core::Target{2027, 12, 25, 1, 30, 0};
+        })) << c.what;
+        chmod(program.path.c_str(), 0755);
+        EXPECT_EQ(fs::exists(userFile), !c.besideTheProgram) << c.what;
+        if (!c.besideTheProgram) {
+            EXPECT_EQ(modeOf(configHome), 0700u) << c.what;
+            EXPECT_EQ(modeOf(configHome + "/harrwerk"), 0700u) << c.what;
+        }
+        const std::string expected = c.portable ? oldBytes : (c.besideTheProgram ? newBytes : "");
+        EXPECT_EQ(TempFolder::readFile(program.file), expected) << c.what;
+    }
+}
+
+TEST(UserFile, FolderIsMadeOnlyWhenTheFirstTargetIsSaved) {
+    ProgramFolder program;
+    chmod(program.path.c_str(), 0555);
+    const std::string configHome = program.temp.file("config");
+    const auto user = settings::userDirectory(configHome.c_str(), nullptr);
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        const std::string path = settings::settingsFilePath(program.path, user, '/');
+        return settings::loadTarget(path).status == LoadStatus::Absent;
+    }));
+    chmod(program.path.c_str(), 0755);
+    EXPECT_FALSE(fs::exists(configHome));
+}
+
+TEST(Permissions, AUsersFileSavedByRootStaysTheUsers) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may hand a file to another user";
+    }
+    ProgramFolder program;
+    TempFolder::writeFile(program.file, oldBytes);
+    ASSERT_EQ(chown(program.file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(settings::saveTarget(program.file, newTarget).status, SaveStatus::Saved);
+    struct stat info {};
+    ASSERT_EQ(stat(program.file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(TempFolder::readFile(program.file), newBytes);
 }
 
 TEST(Permissions, AReplacedFileKeepsItsPermissions) {

@@ -48,3 +48,35 @@ TEST(ProgramFolder, IsWhereThisProgramIs) {
     // The name the program was started by, as another way to the same folder.
     EXPECT_EQ(*folder, std::filesystem::canonical(program_invocation_name).parent_path().string());
 }
+
+TEST(UserFolder, FollowsTheXdgBaseDirectories) {
+    struct Case {
+        const char* what;
+        const char* configHome;
+        const char* home;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"a configuration folder of the user's own", "/srv/konfig", "/home/anna",
+         "/srv/konfig/harrwerk"},
+        {"the same with a closing slash", "/srv/konfig/", "/home/anna", "/srv/konfig/harrwerk"},
+        {"no configuration folder", nullptr, "/home/anna", "/home/anna/.config/harrwerk"},
+        {"an empty one", "", "/home/anna", "/home/anna/.config/harrwerk"},
+        {"a relative one, which the rule ignores", "konfig", "/home/anna/",
+         "/home/anna/.config/harrwerk"},
+        {"a home at the root", nullptr, "/", "/.config/harrwerk"},
+        {"a configuration folder without a home", "/srv/konfig", nullptr, "/srv/konfig/harrwerk"},
+        {"neither", nullptr, nullptr, std::nullopt},
+        {"an empty home", "", "", std::nullopt},
+        {"a relative home", nullptr, "anna", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(settings::userDirectory(c.configHome, c.home), c.folder) << c.what;
+    }
+}
+
+TEST(UserFolder, IsNotUsedWithoutAProgramFolderOrWhereItIsUnknown) {
+    TempFolder folder;
+    EXPECT_EQ(settings::settingsFilePath(std::nullopt, folder.utf8(), '/'), "");
+    EXPECT_EQ(settings::settingsFilePath("/proc", std::nullopt, '/'), "/proc/Harrwerk.INI");
+}

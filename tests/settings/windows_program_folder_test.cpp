@@ -1,5 +1,6 @@
 #include "core/utf16.h"
 #include "settings/program_folder.h"
+#include "settings/settings_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,47 @@ TEST(Win32ProgramFolder, GrowsItsBufferUntilTheWholePathFits) {
     for (const std::size_t first : {std::size_t{1}, std::size_t{8}, folder->size()}) {
         EXPECT_EQ(settings::programDirectory(first), folder) << first;
     }
+}
+
+TEST(Win32UserFolder, IsHarrwerkInTheRoamingApplicationData) {
+    wchar_t appData[32768];
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, 32768);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(settings::userDirectory(),
+              core::toUtf8(std::u16string(appData, appData + length)) + "\\Harrwerk");
+}
+
+TEST(Win32UserFolder, KeepsTheTargetWhereTheProgramsFolderTakesNoFile) {
+    // Wine runs as the Linux user, root in CI, and ignores a folder's read-only mark, as
+    // Windows does: a folder of the Linux system that takes no file even from root stands in
+    // for a program folder the user cannot write to.
+    const std::string closed = "Z:\\proc";
+    if (GetFileAttributesW(L"Z:\\proc\\self") == INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "needs Wine on Linux for a folder that takes no file";
+    }
+    TempFolder temp;
+    const std::string user = temp.file("Roaming") + "\\Harrwerk";
+    const std::string path = settings::settingsFilePath(closed, user, '\\');
+    ASSERT_EQ(path, user + "\\Harrwerk.INI");
+    const auto first = settings::loadTarget(path);
+    EXPECT_EQ(first.status, settings::LoadStatus::Absent);
+    EXPECT_FALSE(std::filesystem::exists(TempFolder::fromUtf8(user)));
+    const core::Target target{2030, 1, 2, 3, 4, 5};
+    const auto saved = settings::saveTarget(path, target, user);
+    ASSERT_EQ(saved.status, settings::SaveStatus::Saved) << saved.reason;
+    EXPECT_EQ(TempFolder::readFile(path), "#2030-01-02#\r\n#03:04:05#\r\n");
+    // Started again, the program finds the same file and the saved target.
+    EXPECT_EQ(settings::settingsFilePath(closed, user, '\\'), path);
+    const auto loaded = settings::loadTarget(path);
+    EXPECT_EQ(loaded.status, settings::LoadStatus::Loaded) << loaded.reason;
+    EXPECT_EQ(loaded.target, target);
+}
+
+TEST(Win32UserFolder, IsNotUsedWhereTheProgramsFolderTakesAFile) {
+    TempFolder program;
+    TempFolder user;
+    EXPECT_EQ(settings::settingsFilePath(program.utf8(), user.utf8(), '\\'),
+              program.file("Harrwerk.INI"));
+    // Trying whether the folder takes a file leaves none behind.
+    EXPECT_TRUE(std::filesystem::is_empty(program.path()));
 }

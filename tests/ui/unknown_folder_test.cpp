@@ -1,4 +1,4 @@
-// The program started where the system cannot tell its folder.
+// The program started where the system cannot tell its folder, or where its folder takes no file.
 #include "window_fixture.h"
 
 #include "ui/settings_dialog.h"
@@ -31,4 +31,35 @@ TEST_F(UiTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsSavedElsewhere) {
     // The new target holds for this run, and no file was written anywhere the test can see.
     EXPECT_EQ(form->ZielStunde, 12);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(UiTest, AProgramFolderThatTakesNoFileKeepsTheTargetInTheUsersFolder) {
+    // A folder of the system that takes no file, even from root under Wine.
+#ifdef _WIN32
+    const std::string closed = "Z:\\proc";
+#else
+    const std::string closed = "/proc";
+#endif
+    const std::string user = folder.file("Harrwerk");
+    const std::string userFile = user + TempFolder::separator + "Harrwerk.INI";
+    if (settings::settingsFilePath(closed, user, settings::directorySeparator) != userFile) {
+        GTEST_SKIP() << closed << " takes a file here (root on Linux)";
+    }
+    services.location.directory = closed;
+    services.location.userDirectory = user;
+    start();
+    EXPECT_EQ(form->Datei, userFile);
+    form->cmdSet().click();
+    ASSERT_NE(form->settingsDialog(), nullptr);
+    form->settingsDialog()->txtTime(0).setText("12");
+    form->settingsDialog()->cmdOk().click();
+    settle();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    EXPECT_EQ(TempFolder::readFile(userFile), "#2006-07-14#\r\n#12:00:00#\r\n");
+    // Started again, the program counts to the saved target.
+    form.reset();
+    settle();
+    start();
+    EXPECT_EQ(form->ZielStunde, 12);
+    EXPECT_TRUE(messages.shown.empty());
 }

@@ -1,0 +1,45 @@
+#include "settings/program_folder.h"
+
+#include "settings/file_access_system.h"
+#include "settings/settings_file.h"
+
+namespace settings {
+
+namespace {
+
+// Whether the file beside the program is the one: it stands there, or the folder can take it.
+// A folder that cannot even be looked into stays the place, and loading says what is wrong
+// with it. A link that leads to no file counts as none, and the folder it leads into is asked.
+bool besideTheProgram(const std::string& path) {
+    namespace system = file_access::system;
+    auto place = system::place(path);
+    if (!place) {
+        return true;
+    }
+    const auto facts = system::resolve(*place);
+    return !facts || facts->kind != system::Kind::Missing || system::mayCreate(*place);
+}
+
+} // namespace
+
+std::string settingsFilePath(const std::optional<std::string>& programDirectory,
+                             const std::optional<std::string>& userDirectory, char separator) {
+    std::string beside = settingsPath(programDirectory, separator);
+    if (beside.empty() || !userDirectory || userDirectory->empty() || besideTheProgram(beside)) {
+        return beside;
+    }
+    return settingsPath(userDirectory, separator);
+}
+
+void makeFolders(const std::string& folder) {
+    // From the top down: on a new account even the folder above the user's own may be missing.
+    for (std::size_t end = folder.find(directorySeparator, 1);;
+         end = folder.find(directorySeparator, end + 1)) {
+        makeFolder(folder.substr(0, end));
+        if (end == std::string::npos) {
+            return;
+        }
+    }
+}
+
+} // namespace settings
