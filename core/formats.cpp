@@ -60,6 +60,25 @@ std::size_t appendQuoted(std::string_view pattern, std::size_t at, std::string& 
     return at;
 }
 
+// Whether the pattern shows the day's number (d or dd; ddd and dddd are weekday names) outside
+// quoted text. Windows names the month in the case it takes beside a day number only then.
+bool hasDayNumber(std::string_view pattern) {
+    std::string quoted;
+    std::size_t at = 0;
+    while (at < pattern.size()) {
+        if (pattern[at] == '\'') {
+            at = appendQuoted(pattern, at, quoted);
+            continue;
+        }
+        const std::size_t run = runLength(pattern, at);
+        if (pattern[at] == 'd' && run <= 2) {
+            return true;
+        }
+        at += run;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string weekdayName(DateTime value, const RegionalSettings& settings) {
@@ -102,6 +121,8 @@ std::string longDate(DateTime value, const RegionalSettings& settings) {
     const std::string_view pattern = settings.longDatePattern;
     const auto weekday = value.weekday().c_encoding();
     const auto monthIndex = static_cast<std::size_t>(value.month() - 1);
+    const auto& monthNames =
+        hasDayNumber(pattern) ? settings.monthNames : settings.standaloneMonthNames;
     std::string result;
     std::size_t at = 0;
     while (at < pattern.size()) {
@@ -121,7 +142,7 @@ std::string longDate(DateTime value, const RegionalSettings& settings) {
             break;
         case 'M':
             result += numberOrName(value.month(), run, settings.shortMonthNames[monthIndex],
-                                   settings.monthNames[monthIndex]);
+                                   monthNames[monthIndex]);
             break;
         case 'y':
             // As on Windows, "y" is the year of the century without a leading zero; Qt has

@@ -31,7 +31,7 @@ std::string groupedNumber(std::int64_t number, const RegionalSettings& settings)
 //   d    day of the month, dd with a leading zero; ddd and dddd (or more) the weekday's short
 //        and full name;
 //   M    month number, MM with a leading zero; MMM and MMMM (or more) the month's short and
-//        full name;
+//        full name, the full name in its stand-alone form unless the pattern has a d or dd;
 //   y    year of the century without leading zero, yy with it; yyy and more the whole year in
 //        at least four digits;
 //   g    (any number of them) the era name, nothing when the settings name no era;

@@ -7,11 +7,13 @@
 namespace core {
 
 // The user's regional settings as far as the display needs them, all texts in UTF-8.
-// Names are the forms used inside a date ("14. Juli 2006"), not the stand-alone forms.
+// Month names come in two forms: those used beside a day number ("14 lipca 2006"), and the
+// stand-alone ones ("lipiec 2006"); where a language has only one form, both hold it.
 struct RegionalSettings {
     std::array<std::string, 7> dayNames;      // Sunday first
     std::array<std::string, 7> shortDayNames; // Sunday first
-    std::array<std::string, 12> monthNames;   // January first
+    std::array<std::string, 12> monthNames;   // January first, beside a day number
+    std::array<std::string, 12> standaloneMonthNames;
     std::array<std::string, 12> shortMonthNames;
     // The name of the era of our (Gregorian) years, "n. Chr." in German; empty where the
     // regional settings give none.

@@ -2,6 +2,7 @@
 // countdown's own tests write out by hand: what those tests show a German or an American
 // user is what such a user sees.
 #include "core/countdown.h"
+#include "core/formats.h"
 #include "regional.h"
 #include "regional_written.h"
 
@@ -33,4 +34,26 @@ TEST(RegionalSettings, GermanAsTheBindingReadsItShowsWhatTheCountdownTestsExpect
 
 TEST(RegionalSettings, AmericanAsTheBindingReadsItShowsWhatTheCountdownTestsExpect) {
     expectSameCaptions(regionalSettingsOf("en-US"), written::english(), "en-US");
+}
+
+// Polish and Finnish name a month in one case beside a day number and in another alone; a
+// date without a day number shows the stand-alone name, as Windows writes it.
+TEST(RegionalSettings, AMonthWithoutADayNumberTakesItsStandAloneName) {
+    struct Case {
+        const char* locale;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"pl-PL", "MMMM yyyy", "lipiec 2006"},
+        {"pl-PL", "d MMMM yyyy", "14 lipca 2006"},
+        {"fi-FI", "MMMM yyyy", "heinäkuu 2006"},
+        {"fi-FI", "d. MMMM yyyy", "14. heinäkuuta 2006"},
+    };
+    for (const Case& c : cases) {
+        auto settings = regionalSettingsOf(c.locale);
+        settings.longDatePattern = c.pattern;
+        EXPECT_EQ(core::format::longDate(*DateTime::fromParts(2006, 7, 14), settings), c.expected)
+            << c.locale << " " << c.pattern;
+    }
 }

@@ -18,6 +18,8 @@ core::RegionalSettings regionalSettingsFrom(const QLocale& locale) {
     for (int month = 1; month <= 12; ++month) {
         settings.monthNames[static_cast<std::size_t>(month - 1)] =
             locale.monthName(month, QLocale::LongFormat).toStdString();
+        settings.standaloneMonthNames[static_cast<std::size_t>(month - 1)] =
+            locale.standaloneMonthName(month, QLocale::LongFormat).toStdString();
         settings.shortMonthNames[static_cast<std::size_t>(month - 1)] =
             locale.monthName(month, QLocale::ShortFormat).toStdString();
     }

@@ -59,10 +59,11 @@ core::RegionalSettings regionalSettingsFrom(const wchar_t* localeName) {
         settings.shortDayNames[day] = localeText(localeName, shortDayNames[day]);
     }
     for (std::size_t month = 0; month < 12; ++month) {
-        // Month names as they stand inside a date: languages such as Polish or Russian use
-        // another case there than alone.
+        // Languages such as Polish or Russian name the month in another case beside a day
+        // number than alone.
         settings.monthNames[month] =
             localeText(localeName, monthNames[month] | LOCALE_RETURN_GENITIVE_NAMES);
+        settings.standaloneMonthNames[month] = localeText(localeName, monthNames[month]);
         settings.shortMonthNames[month] =
             localeText(localeName, shortMonthNames[month] | LOCALE_RETURN_GENITIVE_NAMES);
     }

@@ -15,6 +15,9 @@ core::RegionalSettings oddSettings() {
     settings.shortDayNames = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
     settings.monthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    settings.standaloneMonthNames = {"January",   "February", "March",    "April",
+                                     "May",       "June",     "July",     "August",
+                                     "September", "October",  "November", "December"};
     settings.shortMonthNames = {"ja", "fe", "mr", "ap", "my", "jn",
                                 "jl", "au", "se", "oc", "no", "de"};
     settings.eraName = "A.D.";
@@ -105,8 +108,8 @@ TEST(Formats, LongDatePatterns) {
         {tuesday, "MM", "07"},
         {lateSeptember, "M MM", "9 09"},
         {tuesday, "MMM", "jl"},
-        {tuesday, "MMMM", "Jul"},
-        {tuesday, "MMMMMM", "Jul"},
+        {tuesday, "d MMMM", "4 Jul"},
+        {tuesday, "d MMMMMM", "4 Jul"},
         // Years: y without century and leading zero, yy with it, three or more the year.
         {lateSeptember, "d. MMMM y", "30. Sep 30"},
         {*DateTime::fromParts(2009, 9, 3), "y|yy|yyy|yyyy|yyyyy", "9|09|2009|2009|2009"},
@@ -141,6 +144,29 @@ TEST(Formats, LongDatePatterns) {
     for (const Case& c : cases) {
         settings.longDatePattern = c.pattern;
         EXPECT_EQ(format::longDate(c.date, settings), c.expected) << c.pattern;
+    }
+}
+
+TEST(Formats, TheMonthStandsAloneUnlessTheDayNumberIsBesideIt) {
+    auto settings = oddSettings();
+    const DateTime tuesday = *DateTime::fromParts(2006, 7, 4);
+    struct Case {
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"MMMM yyyy", "July 2006"},
+        {"MMMM d, yyyy", "Jul 4, 2006"},
+        {"dd MMMM", "04 Jul"},
+        {"dddd, MMMM yyyy", "Tue, July 2006"},
+        {"ddd MMMM", "Tu July"},
+        {"'d' MMMM", "d July"},
+        {"'It''s d' MMMM", "It's d July"},
+        {"MMMM ''d", "Jul '4"},
+    };
+    for (const Case& c : cases) {
+        settings.longDatePattern = c.pattern;
+        EXPECT_EQ(format::longDate(tuesday, settings), c.expected) << c.pattern;
     }
 }
 

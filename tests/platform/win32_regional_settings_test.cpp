@@ -122,6 +122,11 @@ TEST(Win32RegionalSettings, EveryNameOfAKnownLocaleStandsInItsPlace) {
         "stycznia", "lutego",   "marca",    "kwietnia",     "maja",      "czerwca",
         "lipca",    "sierpnia", "września", "października", "listopada", "grudnia"};
     EXPECT_EQ(regionalSettingsFrom(L"pl-PL").monthNames, polishMonths);
+    EXPECT_EQ(german.standaloneMonthNames, written.standaloneMonthNames);
+    const std::array<std::string, 12> polishStandaloneMonths = {
+        "styczeń", "luty",     "marzec",   "kwiecień",    "maj",      "czerwiec",
+        "lipiec",  "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
+    EXPECT_EQ(regionalSettingsFrom(L"pl-PL").standaloneMonthNames, polishStandaloneMonths);
 }
 
 // The era of our Gregorian years, in the locale's language, also where the locale counts its
@@ -143,14 +148,15 @@ TEST(Win32RegionalSettings, TheEraIsTheGregorianOneInTheLocalesLanguage) {
 TEST(Win32RegionalSettings, LongDatesReadAsWindowsWritesThem) {
     const wchar_t* const locales[] = {L"de-DE", L"en-US", L"fr-FR", L"pl-PL", L"ru-RU",
                                       L"fi-FI", L"ja-JP", L"ko-KR", L"ar-EG", L"cs-CZ"};
-    const std::wstring pictures[] = {L"ddd, d. MMM yy", L"dddddd d MMMMM yyyyy",
-                                     L"'Am' dd.MM.yyy 'um''s'", L"d/M/yyyy x"};
+    const std::wstring pictures[] = {
+        L"ddd, d. MMM yy", L"dddddd d MMMMM yyyyy", L"'Am' dd.MM.yyy 'um''s'", L"d/M/yyyy x",
+        L"MMMM yyyy",      L"dddd, 'd' MMMM yyyy"};
     for (const wchar_t* locale : locales) {
         auto settings = regionalSettingsFrom(locale);
         wchar_t ownPicture[128];
         ASSERT_GT(GetLocaleInfoEx(locale, LOCALE_SLONGDATE, ownPicture, 128), 0);
-        for (const std::wstring& picture :
-             {std::wstring(ownPicture), pictures[0], pictures[1], pictures[2], pictures[3]}) {
+        for (const std::wstring& picture : {std::wstring(ownPicture), pictures[0], pictures[1],
+                                            pictures[2], pictures[3], pictures[4], pictures[5]}) {
             settings.longDatePattern = utf8(picture.c_str());
             for (int month = 1; month <= 12; ++month) {
                 const DateTime date = *DateTime::fromParts(2000 + month, month, month + 2);

@@ -14,6 +14,7 @@ inline core::RegionalSettings german() {
     settings.shortDayNames = {"So.", "Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa."};
     settings.monthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                            "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    settings.standaloneMonthNames = settings.monthNames;
     settings.shortMonthNames = {"Jan.", "Feb.", "März", "Apr.", "Mai",  "Juni",
                                 "Juli", "Aug.", "Sep.", "Okt.", "Nov.", "Dez."};
     settings.eraName = "n. Chr.";
@@ -30,6 +31,7 @@ inline core::RegionalSettings english() {
     settings.shortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     settings.monthNames = {"January", "February", "March",     "April",   "May",      "June",
                            "July",    "August",   "September", "October", "November", "December"};
+    settings.standaloneMonthNames = settings.monthNames;
     settings.shortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     settings.eraName = "AD";
