@@ -84,8 +84,10 @@ protected:
     }
 
     // A dialog would centre itself on the screen; the window system places the window, as it
-    // places any other.
-    void showEvent(QShowEvent* event) override { QWidget::showEvent(event); }
+    // places any other. So QDialog's own handler is passed over on purpose.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || m_forwardingEnter) {
