@@ -4,21 +4,12 @@
 // can yield more than the longest name or year.
 #include "core/formats.h"
 #include "regional_written.h"
+#include "require.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first four bytes choose the day, the rest is the pattern.

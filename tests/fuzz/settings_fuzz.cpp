@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings reader and the date-literal parser. Whatever comes
 // back must be a target the program can count to, or no target with a reason; a target that
 // is read must be written and read back unchanged.
+#include "require.h"
 #include "settings/date_literal.h"
 #include "settings/settings_file.h"
 
@@ -9,12 +10,6 @@
 #include <string_view>
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 void checkTarget(const core::Target& target) {
     require(core::composeTarget(target).has_value());

@@ -1,20 +1,11 @@
 // Feeds arbitrary time patterns to the reader of the time separator. Whatever the pattern,
 // the separator is never empty, and it is ":" or made only of what the pattern holds.
 #include "core/regional_settings.h"
+#include "require.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view pattern(reinterpret_cast<const char*>(data), size);

@@ -3,21 +3,12 @@
 // unchanged through UTF-8; any bytes must convert to UTF-16 that then stays the same through
 // UTF-8 and back.
 #include "core/utf16.h"
+#include "require.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
