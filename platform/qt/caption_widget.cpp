@@ -87,6 +87,7 @@ void CaptionWidget::setLines(const std::vector<common::Cells>& lines,
     for (common::LineChange& changed : change.lines) {
         Line& line = m_lines[changed.line];
         const common::Cells& cells = lines[changed.line];
+        line.stale = line.stale.united(lineInk(static_cast<qsizetype>(changed.line)));
         const int heightBefore = line.height;
         const qreal ascentBefore = line.ascent;
         bool moved = changed.cells.empty();
@@ -123,15 +124,16 @@ void CaptionWidget::repaintLines(const common::CaptionChange& change) {
     }
     for (const common::LineChange& changed : change.lines) {
         const auto index = static_cast<qsizetype>(changed.line);
+        Line& line = m_lines[changed.line];
         if (changed.cells.empty()) {
-            update(lineRect(index));
-            continue;
+            update(lineRect(index).united(line.stale).united(lineInk(index)));
         }
         for (const std::size_t at : changed.cells) {
-            Cell& cell = m_lines[changed.line].cells[at];
+            Cell& cell = line.cells[at];
             update(cellRect(index, cell, cell.laid->ink.united(cell.stale)));
             cell.stale = QRectF();
         }
+        line.stale = QRect();
     }
 }
 
@@ -291,9 +293,10 @@ QRect CaptionWidget::cellRect(qsizetype index, const Cell& cell, const QRectF& c
     const Line& line = m_lines[static_cast<std::size_t>(index)];
     const QRect band = lineRect(index);
     const QPointF origin(lineLeft(index) + cell.left, band.top() + line.ascent - cell.laid->ascent);
+    // The band's height at least, and more where a descender or an accent reaches beyond it.
     QRect rect = covered.translated(origin).toAlignedRect();
-    rect.setTop(band.top());
-    rect.setBottom(band.bottom());
+    rect.setTop(std::min(rect.top(), band.top()));
+    rect.setBottom(std::max(rect.bottom(), band.bottom()));
     // Next to the frame, the cell shares device pixels with it at a fractional scale, as a
     // line does.
     const QRect contents = contentsRect();
@@ -304,6 +307,14 @@ QRect CaptionWidget::cellRect(qsizetype index, const Cell& cell, const QRectF& c
         rect.setRight(width() - 1);
     }
     return rect;
+}
+
+QRect CaptionWidget::lineInk(qsizetype index) const {
+    QRect ink;
+    for (const Cell& cell : m_lines[static_cast<std::size_t>(index)].cells) {
+        ink = ink.united(cellRect(index, cell, cell.laid->ink));
+    }
+    return ink;
 }
 
 const CaptionWidget::Cell* CaptionWidget::cellAt(qsizetype index, int offset,
@@ -391,9 +402,6 @@ void CaptionWidget::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().color(QPalette::WindowText));
     for (qsizetype index = 0; index < lineCount(); ++index) {
         const QRect band = lineRect(index);
-        if (!region.intersects(band)) {
-            continue;
-        }
         const Line& line = m_lines[static_cast<std::size_t>(index)];
         const int left = lineLeft(index);
         for (const Cell& cell : line.cells) {

@@ -86,6 +86,7 @@ private:
         qreal ascent{0}; // the cells share one baseline
         int width{0};
         int height{0};
+        QRect stale; // what the line's earlier glyphs covered, when it is laid out anew
     };
 
     std::shared_ptr<const Layout> layOut(const QString& text) const;
@@ -96,6 +97,8 @@ private:
     int lineTop(qsizetype index) const;
     int lineLeft(qsizetype index) const;
     QRect cellRect(qsizetype index, const Cell& cell, const QRectF& covered) const;
+    // What a line's glyphs cover, its band included: descenders can reach below the band.
+    QRect lineInk(qsizetype index) const;
     // The cell of a line that holds offset, and the offset at which that cell starts.
     const Cell* cellAt(qsizetype index, int offset, int* cellStart) const;
     void drawFrame(QPainter& painter) const;
