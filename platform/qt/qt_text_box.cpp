@@ -76,18 +76,17 @@ bool FilteringLineEdit::editsOrMoves(const QKeyEvent& event) {
 }
 
 void FilteringLineEdit::keyPressEvent(QKeyEvent* event) {
-    if (editsOrMoves(*event)) {
-        // Shift+Insert pastes; what it brings is taken as typed.
-        if (event->matches(QKeySequence::Paste)) {
+    const QString typed = editsOrMoves(*event) ? QString() : event->text();
+    if (typed.isEmpty() || !onKeyPress) {
+        // A key without text of its own keeps its function, except that what a paste key
+        // brings is taken as typed: the platform's (Shift+Insert; F18 on X11) and the
+        // keyboard's own Paste key, which only some desktops bind. Ctrl+V comes as a
+        // character and passes the handler.
+        if (event->matches(QKeySequence::Paste) || event->key() == Qt::Key_Paste) {
             paste();
             event->accept();
             return;
         }
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    const QString typed = event->text();
-    if (typed.isEmpty() || !onKeyPress) {
         QLineEdit::keyPressEvent(event);
         return;
     }

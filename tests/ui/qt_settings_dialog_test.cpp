@@ -78,6 +78,11 @@ TEST_F(SettingsDialogTest, KeysThatEditOrMoveKeepTheirFunctionTypedTextIsFiltere
          {{Qt::Key_Delete, del, {}}, {Qt::Key_Insert, "", Qt::ShiftModifier}},
          "74",
          1},
+        {"the keyboard's Paste key pastes what typing would take",
+         2,
+         {{Qt::Key_Home, "", Qt::ShiftModifier}, {Qt::Key_Paste, "", {}}},
+         "7",
+         1},
         // Last, since it puts the cut text on the clipboard.
         {"Shift+Delete cuts the selection",
          2,
