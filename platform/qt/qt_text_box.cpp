@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::qt {
@@ -24,14 +25,25 @@ namespace platform::qt {
 // the handler, whatever text the platform sends with them (X11 sends 0x7F with Delete).
 class FilteringLineEdit final : public QLineEdit {
 public:
-    explicit FilteringLineEdit(QWidget* parent) : QLineEdit(parent) {}
+    explicit FilteringLineEdit(QWidget* parent) : QLineEdit(parent) {
+        // Every edit of the user's comes by the handlers below and is taken as typed there.
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { m_text = text; });
+        connect(this, &QLineEdit::textChanged, this, &FilteringLineEdit::takeSetText);
+    }
 
     common::KeyPressHandler onKeyPress;
 
+    // The program's own text is taken as it is (the field cuts it to its length first).
+    void setTextAsIs(const QString& text) {
+        m_text = text.left(maxLength());
+        setText(m_text);
+    }
+
 protected:
     // Text arrives by keys, and also by a paste, a drop, an input method (which is also how
-    // on-screen keyboards and composed characters such as "²" come) and, on X11, a middle-click
-    // paste of the selection: all of it passes the handler as if typed.
+    // on-screen keyboards and composed characters such as "²" come), on X11 a middle-click
+    // paste of the selection, and through the accessibility interface, which dictation tools
+    // use: all of it passes the handler as if typed.
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -50,6 +62,9 @@ private:
         }
     }
     static bool editsOrMoves(const QKeyEvent& event);
+    void takeSetText(const QString& text);
+
+    QString m_text; // as the field held it after the last change
 };
 
 bool FilteringLineEdit::editsOrMoves(const QKeyEvent& event) {
@@ -130,6 +145,27 @@ void FilteringLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(&filtered);
 }
 
+// The accessibility interface sets the whole text even to insert a few characters; what it
+// inserts is taken as typed, as a paste is.
+void FilteringLineEdit::takeSetText(const QString& text) {
+    const QString before = std::exchange(m_text, text);
+    if (text == before || !onKeyPress) {
+        return;
+    }
+    // What lies between the start and the end that stayed as they were was inserted.
+    const auto head = std::mismatch(before.begin(), before.end(), text.begin(), text.end());
+    const auto kept = head.second - text.begin();
+    const auto tail =
+        std::mismatch(before.rbegin(), before.rend() - kept, text.rbegin(), text.rend() - kept)
+            .second -
+        text.rbegin();
+    const QString inserted = text.mid(kept, text.size() - kept - tail);
+    const QString taken = passed(inserted);
+    if (taken != inserted) {
+        setTextAsIs(taken.isEmpty() ? before : text.left(kept) + taken + text.right(tail));
+    }
+}
+
 void FilteringLineEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         deselect();
@@ -191,7 +227,7 @@ std::string QtTextBox::text() const {
 }
 
 void QtTextBox::setText(const std::string& text) {
-    lineEdit()->setText(toQString(text));
+    edit()->setTextAsIs(toQString(text));
 }
 
 void QtTextBox::setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) {

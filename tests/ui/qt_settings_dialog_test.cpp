@@ -3,6 +3,7 @@
 #include "qt_widgets.h"
 #include "settings_dialog_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -148,6 +149,45 @@ TEST_F(SettingsDialogTest, TextThatArrivesOtherThanByKeysIsTakenAsTyped) {
         const int beepsBefore = beeper.beeps;
         c.deliver(c.text);
         EXPECT_EQ(hour.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+}
+
+// Dictation tools and some on-screen keyboards set the text through the accessibility
+// interface (AT-SPI's SetTextContents arrives as a replacement of the whole text).
+TEST_F(SettingsDialogTest, TextSetThroughTheAccessibilityInterfaceIsTakenAsTyped) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& minute = dialog.txtTime(1);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(lineEditOf(minute));
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    struct Case {
+        const char* name;
+        const char* before;
+        std::function<void()> change;
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"letters for the whole text", "11", [&] { editable->replaceText(0, 2, "ab"); }, "11", 2},
+        {"a digit and a letter for the whole text", "11",
+         [&] { editable->replaceText(0, 2, "4x"); }, "4", 1},
+        {"digits for the whole text", "11", [&] { editable->replaceText(0, 2, "42"); }, "42", 0},
+        {"a letter before the digits", "1", [&] { editable->insertText(0, "a"); }, "1", 1},
+        {"a letter between the digits", "12", [&] { editable->insertText(1, "a"); }, "12", 1},
+        {"a digit and a letter into an empty field", "", [&] { editable->insertText(0, "7a"); },
+         "7", 1},
+        {"a digit", "1", [&] { editable->insertText(1, "5"); }, "15", 0},
+        {"a deleted digit", "12", [&] { editable->deleteText(0, 1); }, "2", 0},
+        {"a value with a letter", "11", [&] { accessible->setText(QAccessible::Value, "x5"); }, "5",
+         1},
+    };
+    for (const Case& c : cases) {
+        minute.setText(c.before);
+        const int beepsBefore = beeper.beeps;
+        c.change();
+        EXPECT_EQ(minute.text(), c.expected) << c.name;
         EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
     }
 }
