@@ -134,14 +134,25 @@ void FilteringLineEdit::dropEvent(QDropEvent* event) {
 }
 
 void FilteringLineEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
-    const QString text = commit.isEmpty() ? commit : passed(commit);
-    if (text == commit) {
+    if (!onKeyPress) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(text, event->replacementStart(), event->replacementLength());
+    // Only the commit is typed. What the input method composes before is not shown, since
+    // showing it would replace the selection with text the handler may refuse; a commit of
+    // which nothing is taken replaces nothing, as a refused key does.
+    QList<QInputMethodEvent::Attribute> selection;
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Selection) {
+            selection.append(attribute);
+        }
+    }
+    const QString commit = event->commitString();
+    const QString text = passed(commit);
+    const bool refused = text.isEmpty() && !commit.isEmpty();
+    QInputMethodEvent filtered(QString(), selection);
+    filtered.setCommitString(text, refused ? 0 : event->replacementStart(),
+                             refused ? 0 : event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
 }
 

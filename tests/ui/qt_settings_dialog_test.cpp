@@ -192,6 +192,54 @@ TEST_F(SettingsDialogTest, TextSetThroughTheAccessibilityInterfaceIsTakenAsTyped
     }
 }
 
+// An input method, and with it an on-screen keyboard, first shows what it composes and then
+// commits it. Only the commit is taken, as typed; until then the field and its selection stay.
+TEST_F(SettingsDialogTest, AnInputMethodsComposingTextLeavesTheFieldAsItIs) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& second = dialog.txtTime(2);
+    QLineEdit* field = lineEditOf(second);
+    const auto compose = [field](const QString& text) {
+        QInputMethodEvent event(text, {});
+        QApplication::sendEvent(field, &event);
+    };
+    const auto commit = [field](const QString& text, int replacementStart = 0,
+                                int replacementLength = 0) {
+        QInputMethodEvent event;
+        event.setCommitString(text, replacementStart, replacementLength);
+        QApplication::sendEvent(field, &event);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> compose;
+        std::function<void()> commit;
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"a letter", [&] { compose("a"); }, [&] { commit("a"); }, "11", 1},
+        {"a digit", [&] { compose("4"); }, [&] { commit("4"); }, "4", 0},
+        {"two digits",
+         [&] {
+             compose("4");
+             compose("42");
+         },
+         [&] { commit("42"); }, "42", 0},
+        {"a letter committed in place of the digits", [] {}, [&] { commit("a", -2, 2); }, "11", 1},
+        {"a digit committed in place of the digits", [] {}, [&] { commit("3", -2, 2); }, "3", 0},
+    };
+    for (const Case& c : cases) {
+        second.setText("11");
+        field->selectAll();
+        const int beepsBefore = beeper.beeps;
+        c.compose();
+        EXPECT_EQ(field->text(), "11") << c.name << ", while composing";
+        EXPECT_EQ(field->selectedText(), "11") << c.name << ", while composing";
+        c.commit();
+        EXPECT_EQ(second.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+}
+
 TEST_F(SettingsDialogTest, TheContextMenusPasteTakesTheClipboardAsTyped) {
     ui::frmEinstellen& dialog = open();
     QLineEdit* hour = lineEditOf(dialog.txtTime(0));
