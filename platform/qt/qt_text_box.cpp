@@ -26,7 +26,8 @@ namespace platform::qt {
 class FilteringLineEdit final : public QLineEdit {
 public:
     explicit FilteringLineEdit(QWidget* parent) : QLineEdit(parent) {
-        // Every edit of the user's comes by the handlers below and is taken as typed there.
+        // The user's edits (textEdited) have passed the handlers below already; text set in
+        // any other way, as the accessibility interface sets it, is taken as typed here.
         connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { m_text = text; });
         connect(this, &QLineEdit::textChanged, this, &FilteringLineEdit::takeSetText);
     }
@@ -160,7 +161,7 @@ void FilteringLineEdit::inputMethodEvent(QInputMethodEvent* event) {
 // inserts is taken as typed, as a paste is.
 void FilteringLineEdit::takeSetText(const QString& text) {
     const QString before = std::exchange(m_text, text);
-    if (text == before || !onKeyPress) {
+    if (text == before) {
         return;
     }
     // What lies between the start and the end that stayed as they were was inserted.
