@@ -1,5 +1,6 @@
-// The settings dialog on Qt: typing, editing keys, the context menu, Enter in every control,
-// and where the main window comes back.
+// The settings dialog on Qt: typing, editing keys, text from elsewhere (pasted, dropped, from an
+// input method or the accessibility interface), the context menu, Enter in every control, and
+// where the main window comes back.
 #include "qt_widgets.h"
 #include "settings_dialog_fixture.h"
 
