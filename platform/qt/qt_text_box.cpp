@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::qt {
@@ -24,14 +25,26 @@ namespace platform::qt {
 // the handler, whatever text the platform sends with them (X11 sends 0x7F with Delete).
 class FilteringLineEdit final : public QLineEdit {
 public:
-    explicit FilteringLineEdit(QWidget* parent) : QLineEdit(parent) {}
+    explicit FilteringLineEdit(QWidget* parent) : QLineEdit(parent) {
+        // The user's edits (textEdited) have passed the handlers below already; text set in
+        // any other way, as the accessibility interface sets it, is taken as typed here.
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { m_text = text; });
+        connect(this, &QLineEdit::textChanged, this, &FilteringLineEdit::takeSetText);
+    }
 
     common::KeyPressHandler onKeyPress;
 
+    // The program's own text is taken as it is (the field cuts it to its length first).
+    void setTextAsIs(const QString& text) {
+        m_text = text.left(maxLength());
+        setText(m_text);
+    }
+
 protected:
     // Text arrives by keys, and also by a paste, a drop, an input method (which is also how
-    // on-screen keyboards and composed characters such as "²" come) and, on X11, a middle-click
-    // paste of the selection: all of it passes the handler as if typed.
+    // on-screen keyboards and composed characters such as "²" come), on X11 a middle-click
+    // paste of the selection, and through the accessibility interface, which dictation tools
+    // use: all of it passes the handler as if typed.
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -50,6 +63,9 @@ private:
         }
     }
     static bool editsOrMoves(const QKeyEvent& event);
+    void takeSetText(const QString& text);
+
+    QString m_text; // as the field held it after the last change
 };
 
 bool FilteringLineEdit::editsOrMoves(const QKeyEvent& event) {
@@ -76,18 +92,17 @@ bool FilteringLineEdit::editsOrMoves(const QKeyEvent& event) {
 }
 
 void FilteringLineEdit::keyPressEvent(QKeyEvent* event) {
-    if (editsOrMoves(*event)) {
-        // Shift+Insert pastes; what it brings is taken as typed.
-        if (event->matches(QKeySequence::Paste)) {
+    const QString typed = editsOrMoves(*event) ? QString() : event->text();
+    if (typed.isEmpty() || !onKeyPress) {
+        // A key without text of its own keeps its function, except that what a paste key
+        // brings is taken as typed: the platform's (Shift+Insert; F18 on X11) and the
+        // keyboard's own Paste key, which only some desktops bind. Ctrl+V comes as a
+        // character and passes the handler.
+        if (event->matches(QKeySequence::Paste) || event->key() == Qt::Key_Paste) {
             paste();
             event->accept();
             return;
         }
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    const QString typed = event->text();
-    if (typed.isEmpty() || !onKeyPress) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -120,15 +135,47 @@ void FilteringLineEdit::dropEvent(QDropEvent* event) {
 }
 
 void FilteringLineEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
-    const QString text = commit.isEmpty() ? commit : passed(commit);
-    if (text == commit) {
+    if (!onKeyPress) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(text, event->replacementStart(), event->replacementLength());
+    // Only the commit is typed. What the input method composes before is not shown, since
+    // showing it would replace the selection with text the handler may refuse; a commit of
+    // which nothing is taken replaces nothing, as a refused key does.
+    QList<QInputMethodEvent::Attribute> selection;
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Selection) {
+            selection.append(attribute);
+        }
+    }
+    const QString commit = event->commitString();
+    const QString text = passed(commit);
+    const bool refused = text.isEmpty() && !commit.isEmpty();
+    QInputMethodEvent filtered(QString(), selection);
+    filtered.setCommitString(text, refused ? 0 : event->replacementStart(),
+                             refused ? 0 : event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
+}
+
+// The accessibility interface sets the whole text even to insert a few characters; what it
+// inserts is taken as typed, as a paste is.
+void FilteringLineEdit::takeSetText(const QString& text) {
+    const QString before = std::exchange(m_text, text);
+    if (text == before) {
+        return;
+    }
+    // What lies between the start and the end that stayed as they were was inserted.
+    const auto head = std::mismatch(before.begin(), before.end(), text.begin(), text.end());
+    const auto kept = head.second - text.begin();
+    const auto tail =
+        std::mismatch(before.rbegin(), before.rend() - kept, text.rbegin(), text.rend() - kept)
+            .second -
+        text.rbegin();
+    const QString inserted = text.mid(kept, text.size() - kept - tail);
+    const QString taken = passed(inserted);
+    if (taken != inserted) {
+        setTextAsIs(taken.isEmpty() ? before : text.left(kept) + taken + text.right(tail));
+    }
 }
 
 void FilteringLineEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -192,7 +239,7 @@ std::string QtTextBox::text() const {
 }
 
 void QtTextBox::setText(const std::string& text) {
-    lineEdit()->setText(toQString(text));
+    edit()->setTextAsIs(toQString(text));
 }
 
 void QtTextBox::setOnKeyPress(std::function<std::uint32_t(std::uint32_t)> handler) {

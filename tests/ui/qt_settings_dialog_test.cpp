@@ -1,8 +1,10 @@
-// The settings dialog on Qt: typing, editing keys, the context menu, Enter in every control,
-// and where the main window comes back.
+// The settings dialog on Qt: typing, editing keys, text from elsewhere (pasted, dropped, from an
+// input method or the accessibility interface), the context menu, Enter in every control, and
+// where the main window comes back.
 #include "qt_widgets.h"
 #include "settings_dialog_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -78,6 +80,11 @@ TEST_F(SettingsDialogTest, KeysThatEditOrMoveKeepTheirFunctionTypedTextIsFiltere
          {{Qt::Key_Delete, del, {}}, {Qt::Key_Insert, "", Qt::ShiftModifier}},
          "74",
          1},
+        {"the keyboard's Paste key pastes what typing would take",
+         2,
+         {{Qt::Key_Home, "", Qt::ShiftModifier}, {Qt::Key_Paste, "", {}}},
+         "7",
+         1},
         // Last, since it puts the cut text on the clipboard.
         {"Shift+Delete cuts the selection",
          2,
@@ -143,6 +150,93 @@ TEST_F(SettingsDialogTest, TextThatArrivesOtherThanByKeysIsTakenAsTyped) {
         const int beepsBefore = beeper.beeps;
         c.deliver(c.text);
         EXPECT_EQ(hour.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+}
+
+// Dictation tools and some on-screen keyboards set the text through the accessibility
+// interface (AT-SPI's SetTextContents arrives as a replacement of the whole text).
+TEST_F(SettingsDialogTest, TextSetThroughTheAccessibilityInterfaceIsTakenAsTyped) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& minute = dialog.txtTime(1);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(lineEditOf(minute));
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    struct Case {
+        const char* name;
+        const char* before;
+        std::function<void()> change;
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"letters for the whole text", "11", [&] { editable->replaceText(0, 2, "ab"); }, "11", 2},
+        {"a digit and a letter for the whole text", "11",
+         [&] { editable->replaceText(0, 2, "4x"); }, "4", 1},
+        {"digits for the whole text", "11", [&] { editable->replaceText(0, 2, "42"); }, "42", 0},
+        {"a letter before the digits", "1", [&] { editable->insertText(0, "a"); }, "1", 1},
+        {"a letter between the digits", "12", [&] { editable->insertText(1, "a"); }, "12", 1},
+        {"a digit and a letter into an empty field", "", [&] { editable->insertText(0, "7a"); },
+         "7", 1},
+        {"a digit", "1", [&] { editable->insertText(1, "5"); }, "15", 0},
+        {"a deleted digit", "12", [&] { editable->deleteText(0, 1); }, "2", 0},
+        {"a value with a letter", "11", [&] { accessible->setText(QAccessible::Value, "x5"); }, "5",
+         1},
+    };
+    for (const Case& c : cases) {
+        minute.setText(c.before);
+        const int beepsBefore = beeper.beeps;
+        c.change();
+        EXPECT_EQ(minute.text(), c.expected) << c.name;
+        EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
+    }
+}
+
+// An input method, and with it an on-screen keyboard, first shows what it composes and then
+// commits it. Only the commit is taken, as typed; until then the field and its selection stay.
+TEST_F(SettingsDialogTest, AnInputMethodsComposingTextLeavesTheFieldAsItIs) {
+    ui::frmEinstellen& dialog = open();
+    platform::TextBox& second = dialog.txtTime(2);
+    QLineEdit* field = lineEditOf(second);
+    const auto compose = [field](const QString& text) {
+        QInputMethodEvent event(text, {});
+        QApplication::sendEvent(field, &event);
+    };
+    const auto commit = [field](const QString& text, int replacementStart = 0,
+                                int replacementLength = 0) {
+        QInputMethodEvent event;
+        event.setCommitString(text, replacementStart, replacementLength);
+        QApplication::sendEvent(field, &event);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> compose;
+        std::function<void()> commit;
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"a letter", [&] { compose("a"); }, [&] { commit("a"); }, "11", 1},
+        {"a digit", [&] { compose("4"); }, [&] { commit("4"); }, "4", 0},
+        {"two digits",
+         [&] {
+             compose("4");
+             compose("42");
+         },
+         [&] { commit("42"); }, "42", 0},
+        {"a letter committed in place of the digits", [] {}, [&] { commit("a", -2, 2); }, "11", 1},
+        {"a digit committed in place of the digits", [] {}, [&] { commit("3", -2, 2); }, "3", 0},
+    };
+    for (const Case& c : cases) {
+        second.setText("11");
+        field->selectAll();
+        const int beepsBefore = beeper.beeps;
+        c.compose();
+        EXPECT_EQ(field->text(), "11") << c.name << ", while composing";
+        EXPECT_EQ(field->selectedText(), "11") << c.name << ", while composing";
+        c.commit();
+        EXPECT_EQ(second.text(), c.expected) << c.name;
         EXPECT_EQ(beeper.beeps - beepsBefore, c.beeps) << c.name;
     }
 }
