@@ -34,10 +34,6 @@ std::optional<std::wstring> widen(std::string_view text) {
     return std::wstring(wide.begin(), wide.end());
 }
 
-std::string narrow(std::wstring_view text) {
-    return core::toUtf8(std::u16string(text.begin(), text.end()));
-}
-
 // A file's full path; the place's parts came from valid text.
 std::wstring fullPath(const Place& place, std::string_view name) {
     return *widen(place.folderPath + "\\" + std::string(name));
@@ -45,6 +41,9 @@ std::wstring fullPath(const Place& place, std::string_view name) {
 
 // The place of a full extended path.
 Place split(std::wstring_view full) {
+    const auto narrow = [](std::wstring_view text) {
+        return core::toUtf8(std::u16string(text.begin(), text.end()));
+    };
     const std::size_t separator = full.find_last_of(L"\\/");
     return Place{Handle(), narrow(full.substr(0, separator)), narrow(full.substr(separator + 1))};
 }
