@@ -161,7 +161,6 @@ LoadResult loadTarget(const std::string& path) {
     }
     const auto unusable = [&](const std::string& sentence) {
         result.status = LoadStatus::Unusable;
-        result.target = core::defaultTarget;
         result.reason = "Die Einstellungsdatei " + quoted(path) + " kann nicht verwendet werden. " +
                         sentence +
                         "\r\nBis zum nächsten Speichern gilt das voreingestellte Ziel; die Datei "
