@@ -2,44 +2,28 @@
 
 #include "core/formats.h"
 
+#include <algorithm>
 #include <charconv>
+#include <span>
 
 namespace settings {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Splits text at every separator into exactly `count` whole numbers of digits only, each
-// at most `maxDigits` long.
-template <std::size_t count>
+// Splits text at every separator into exactly as many numbers as it has room for, each of one
+// to maxDigits digits.
 bool splitNumbers(std::string_view text, char separator, std::size_t maxDigits,
-                  int (&numbers)[count]) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t end = i + 1 < count ? text.find(separator) : text.size();
-        if (end == std::string_view::npos) {
-            return false;
-        }
+                  std::span<int> numbers) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const bool last = i + 1 == numbers.size();
+        const std::size_t end = last ? text.size() : text.find(separator);
         const std::string_view digits = text.substr(0, end);
-        if (digits.empty() || digits.size() > maxDigits) {
+        if (end == std::string_view::npos || digits.empty() || digits.size() > maxDigits ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos) {
             return false;
-        }
-        for (const char c : digits) {
-            if (c < '0' || c > '9') {
-                return false;
-            }
         }
         std::from_chars(digits.data(), digits.data() + digits.size(), numbers[i]);
-        text.remove_prefix(i + 1 < count ? end + 1 : end);
+        text.remove_prefix(last ? end : end + 1);
     }
     return true;
 }
@@ -47,25 +31,23 @@ bool splitNumbers(std::string_view text, char separator, std::size_t maxDigits,
 } // namespace
 
 std::string formatDateLiteral(core::DateTime value) {
-    const bool onZeroDate = value.startOfDay() == zeroDate;
-    const bool atMidnight = value.time() == value.startOfDay();
-    std::string datePart = core::format::zeroPadded(value.year(), 4) + "-" +
-                           core::format::zeroPadded(value.month(), 2) + "-" +
-                           core::format::zeroPadded(value.day(), 2);
-    std::string timePart = core::format::zeroPadded(value.hour(), 2) + ":" +
-                           core::format::zeroPadded(value.minute(), 2) + ":" +
-                           core::format::zeroPadded(value.second(), 2);
-    if (onZeroDate) {
-        return "#" + timePart + "#";
+    using core::format::zeroPadded;
+    const std::string date = zeroPadded(value.year(), 4) + "-" + zeroPadded(value.month(), 2) +
+                             "-" + zeroPadded(value.day(), 2);
+    const std::string time = zeroPadded(value.hour(), 2) + ":" + zeroPadded(value.minute(), 2) +
+                             ":" + zeroPadded(value.second(), 2);
+    if (value.startOfDay() == zeroDate) {
+        return "#" + time + "#";
     }
-    if (atMidnight) {
-        return "#" + datePart + "#";
+    if (value.time() == value.startOfDay()) {
+        return "#" + date + "#";
     }
-    return "#" + datePart + " " + timePart + "#";
+    return "#" + date + " " + time + "#";
 }
 
 std::optional<core::DateTime> parseDateLiteral(std::string_view text) {
-    text = trimmed(text);
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    text.remove_suffix(text.size() - (text.find_last_not_of(" \t") + 1));
     if (text.size() < 2 || text.front() != '#' || text.back() != '#') {
         return std::nullopt;
     }
@@ -84,16 +66,12 @@ std::optional<core::DateTime> parseDateLiteral(std::string_view text) {
 
     int date[3] = {1899, 12, 30};
     int time[3] = {0, 0, 0};
-    if (!datePart.empty() || timePart.empty()) {
-        if (!splitNumbers(datePart, '-', 4, date) ||
-            datePart.substr(0, datePart.find('-')).size() != 4) {
-            return std::nullopt;
-        }
+    if ((!datePart.empty() || timePart.empty()) &&
+        (!splitNumbers(datePart, '-', 4, date) || datePart.find('-') != 4)) {
+        return std::nullopt;
     }
-    if (!timePart.empty() || datePart.empty()) {
-        if (!splitNumbers(timePart, ':', 2, time)) {
-            return std::nullopt;
-        }
+    if ((!timePart.empty() || datePart.empty()) && !splitNumbers(timePart, ':', 2, time)) {
+        return std::nullopt;
     }
     return core::DateTime::fromParts(date[0], date[1], date[2], time[0], time[1], time[2]);
 }

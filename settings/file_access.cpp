@@ -6,6 +6,7 @@ namespace settings::file_access {
 
 namespace {
 
+using system::Access;
 using system::Facts;
 using system::Kind;
 
@@ -16,12 +17,16 @@ constexpr std::size_t largestInPlace = 4096;
 // Names tried for the temporary file before a save gives up: one is taken only by chance.
 constexpr int mostNames = 20;
 
-// Why what stands at the path cannot be read or replaced as a settings file, if it cannot.
-std::optional<Error> unfit(const Facts& facts) {
-    if (facts.kind == Kind::Folder) {
+// Why what stands at the path cannot be read or replaced as a settings file, if it cannot;
+// nothing known means the call that should have told failed.
+std::optional<Error> unfit(const std::optional<Facts>& facts) {
+    if (!facts) {
+        return system::lastError();
+    }
+    if (facts->kind == Kind::Folder) {
         return Error{Failure::FolderInPlace, 0};
     }
-    if (facts.kind == Kind::Other) {
+    if (facts->kind == Kind::Other) {
         return Error{Failure::NotOrdinaryFile, 0};
     }
     return std::nullopt;
@@ -42,53 +47,31 @@ std::string temporaryName() {
 } // namespace
 
 ReadResult readStart(const std::string& path, std::size_t maxBytes) {
-    ReadResult result;
-    const auto failed = [&result](Error error) {
-        // A missing folder, like a missing file, means there are no settings yet.
-        result.status =
-            error.failure == Failure::FolderMissing ? ReadStatus::Absent : ReadStatus::Failed;
-        result.error = error;
-        return result;
-    };
     auto place = system::place(path);
-    if (!place) {
-        return failed(system::lastError());
-    }
     // Look before opening: opening a device can do something on its own.
-    auto facts = system::resolve(*place);
-    if (!facts) {
-        return failed(system::lastError());
-    }
+    auto facts = place ? system::resolve(*place) : std::nullopt;
     // As a directory search for ordinary files would: hidden and system files are not found.
-    if (facts->kind == Kind::Missing || (facts->kind == Kind::File && facts->hidden)) {
-        result.status = ReadStatus::Absent;
-        return result;
+    if (facts && (facts->kind == Kind::Missing || (facts->kind == Kind::File && facts->hidden))) {
+        return {ReadStatus::Absent, {}, false, {}};
     }
-    if (const auto error = unfit(*facts)) {
-        return failed(*error);
-    }
-    const system::Handle file = system::open(*place, false);
-    if (!file) {
-        return failed(system::lastError());
-    }
-    // Something else may stand there since the look.
-    facts = system::facts(file);
-    if (!facts) {
-        return failed(system::lastError());
-    }
-    if (const auto error = unfit(*facts)) {
-        return failed(*error);
+    auto error = unfit(facts);
+    system::Handle file;
+    if (!error) {
+        file = system::open(*place, Access::Read);
+        // Something else may stand there since the look.
+        facts = file ? system::facts(file) : std::nullopt;
+        error = unfit(facts);
     }
     std::string content(maxBytes, '\0');
-    const auto count = system::read(file, content.data(), content.size());
+    const auto count = error ? std::nullopt : system::read(file, content.data(), content.size());
     if (!count) {
-        return failed(system::lastError());
+        const Error failed = error ? *error : system::lastError();
+        // A missing folder, like a missing file, means there are no settings yet.
+        const bool absent = failed.failure == Failure::FolderMissing;
+        return {absent ? ReadStatus::Absent : ReadStatus::Failed, {}, false, failed};
     }
     content.resize(*count);
-    result.status = ReadStatus::Ok;
-    result.cut = facts->size > *count;
-    result.content = std::move(content);
-    return result;
+    return {ReadStatus::Ok, std::move(content), facts->size > *count, {}};
 }
 
 bool SaveFile::fail(Error error) {
@@ -99,18 +82,12 @@ bool SaveFile::fail(Error error) {
 
 bool SaveFile::open() {
     auto place = system::place(m_path);
-    if (!place) {
-        return fail(system::lastError());
-    }
-    m_place = std::move(*place);
-    const auto existing = system::resolve(m_place);
-    if (!existing) {
-        return fail(system::lastError());
-    }
-    m_existing = *existing;
-    if (const auto error = unfit(m_existing)) {
+    const auto existing = place ? system::resolve(*place) : std::nullopt;
+    if (const auto error = unfit(existing)) {
         return fail(*error);
     }
+    m_place = std::move(*place);
+    m_existing = *existing;
     // A file that nobody may write is kept as it is, even by root: replacing it would only
     // need the folder's permission, and it would overrule the user's "keep this".
     if (existed() && m_existing.readOnly) {
@@ -119,15 +96,15 @@ bool SaveFile::open() {
     if (existed() && !system::mayWrite(m_place)) {
         return fail(system::lastError());
     }
-    auto created = system::Created::Exists;
-    for (int names = 0; names < mostNames && created == system::Created::Exists; ++names) {
+    Error error{Failure::NameTaken, 0};
+    for (int names = 0; names < mostNames && error.failure == Failure::NameTaken; ++names) {
         m_temporary = temporaryName();
-        created = system::create(m_place, m_temporary, existed(), m_file);
+        m_file = system::create(m_place, m_temporary, existed());
+        if (m_file) {
+            return true;
+        }
+        error = system::lastError();
     }
-    if (created == system::Created::Yes) {
-        return true;
-    }
-    const Error error = system::lastError();
     m_temporary.clear();
     if (existed() && error.failure == Failure::NoPermission) {
         return openInPlace();
@@ -141,15 +118,15 @@ bool SaveFile::open() {
 // refusing would take away a save that has always worked, and a settings file is a few bytes
 // written in one call. If the write fails, the old bytes are put back.
 bool SaveFile::openInPlace() {
-    m_file = system::open(m_place, true);
-    const auto facts = m_file ? system::facts(m_file) : std::nullopt;
-    if (!facts) {
-        return fail(system::lastError());
-    }
-    if (facts->kind != Kind::File) {
-        return fail({Failure::NotOrdinaryFile, 0});
-    }
+    m_file = system::open(m_place, Access::ReadWrite);
     // Opened for writing alone, the file cannot be read, nor put back.
+    if (!m_file && system::lastError().failure == Failure::NoPermission) {
+        m_file = system::open(m_place, Access::Write);
+    }
+    const auto facts = m_file ? system::facts(m_file) : std::nullopt;
+    if (const auto error = unfit(facts)) {
+        return fail(*error);
+    }
     m_old.assign(largestInPlace, '\0');
     const auto count = system::read(m_file, m_old.data(), m_old.size());
     m_canRestore = count.has_value();
@@ -174,20 +151,24 @@ bool SaveFile::commit(std::string_view bytes) {
         return written;
     }
     if (!system::takeOver(m_file, existed() ? &m_existing : nullptr) ||
-        !system::put(m_file, bytes) || !system::rename(m_place, m_temporary, m_file)) {
+        !system::put(m_file, bytes)) {
+        return fail(system::lastError());
+    }
+    // Windows renames no file that is still open.
+    m_file = system::Handle();
+    if (!system::rename(m_place, m_temporary)) {
         return fail(system::lastError());
     }
     m_temporary.clear();
-    discard();
     return true;
 }
 
 void SaveFile::discard() {
-    if (m_file && !m_temporary.empty()) {
-        system::remove(m_place, m_temporary, m_file);
+    m_file = system::Handle();
+    if (!m_temporary.empty()) {
+        system::remove(m_place, m_temporary);
     }
     m_temporary.clear();
-    m_file = system::Handle();
 }
 
 } // namespace settings::file_access

@@ -3,7 +3,6 @@
 // leads to.
 #include "settings/file_access_system.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,19 +12,11 @@ namespace settings::file_access::system {
 
 namespace {
 
-#ifdef O_PATH
 // A folder opened only to work in it needs no permission to read its list of names.
 constexpr int folderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
 
 // O_NONBLOCK keeps a pipe that stands where a file was looked at from blocking the program.
 constexpr int fileFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-
-// The system refuses a path longer than PATH_MAX (4096 bytes on Linux) in one call; a longer
-// folder path is opened in pieces of at most this length.
-constexpr std::size_t longestPiece = 2048;
 
 // Links followed in a row before the save gives up, as the system itself does.
 constexpr int mostLinks = 40;
@@ -47,39 +38,25 @@ Facts factsFrom(const struct stat& info) {
     return facts;
 }
 
-// A path's folder and its last name ("." and "/" for a name alone and one at the root).
-std::pair<std::string, std::string> split(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        return {".", std::string(path)};
-    }
-    return {std::string(slash == 0 ? "/" : path.substr(0, slash)),
-            std::string(path.substr(slash + 1))};
-}
-
-// Opens a folder given relative to base (or absolute), however long its path is. On failure
-// the handle is empty and errno tells why.
-Handle openFolder(int base, std::string_view path) {
-    if (path.size() < longestPiece) {
-        return Handle(::openat(base, std::string(path).c_str(), folderFlags));
-    }
-    Handle current(::openat(base, path.front() == '/' ? "/" : ".", folderFlags));
-    for (;;) {
-        path.remove_prefix(std::min(path.find_first_not_of('/'), path.size()));
-        if (!current || path.empty()) {
-            break;
+// Moves the place to the path, taken relative to the folder base (or absolute). The folders are
+// opened one name at a time, since the system refuses a path longer than PATH_MAX in one call.
+// false: errno tells why.
+bool enter(Place& place, int base, std::string_view path) {
+    // The name follows the last slash; npos + 1 is 0, for a name alone.
+    const std::size_t name = path.rfind('/') + 1;
+    std::string_view folders = path.substr(0, name);
+    Handle folder(::openat(base, folders.starts_with('/') ? "/" : ".", folderFlags));
+    while (folder && !folders.empty()) {
+        const std::size_t end = folders.find('/');
+        if (end > 0) {
+            folder = Handle(
+                ::openat(fd(folder), std::string(folders.substr(0, end)).c_str(), folderFlags));
         }
-        std::size_t cut = path.size();
-        if (cut >= longestPiece) {
-            cut = path.rfind('/', longestPiece - 1);
-            // One name longer than any the system allows: let it say so.
-            cut = cut != std::string_view::npos ? cut : std::min(path.find('/'), path.size());
-        }
-        current =
-            Handle(::openat(fd(current), std::string(path.substr(0, cut)).c_str(), folderFlags));
-        path.remove_prefix(cut);
+        folders.remove_prefix(end + 1);
     }
-    return current;
+    place.folder = std::move(folder);
+    place.name = path.substr(name);
+    return static_cast<bool>(place.folder);
 }
 
 } // namespace
@@ -107,51 +84,44 @@ void close(std::intptr_t native) {
 }
 
 Error lastError() {
+    static constexpr std::pair<int, Failure> failures[] = {
+        {EACCES, Failure::NoPermission},
+        {EPERM, Failure::NoPermission},
+        {ENOENT, Failure::FolderMissing},
+        {ENOTDIR, Failure::FolderMissing},
+        {ENOSPC, Failure::DiskFull},
+        {EDQUOT, Failure::DiskFull},
+        {EROFS, Failure::WriteProtectedMedium},
+        {ETXTBSY, Failure::InUse},
+        {EBUSY, Failure::InUse},
+        {EISDIR, Failure::FolderInPlace},
+        {EIO, Failure::InputOutput},
+        {ELOOP, Failure::LinkLoop},
+        {ENOTSUP, Failure::NotSupported},
+        {EEXIST, Failure::NameTaken},
+    };
     const int number = errno;
-    switch (number) {
-    case EACCES:
-    case EPERM:
-        return {Failure::NoPermission, number};
-    case ENOENT:
-    case ENOTDIR:
-        return {Failure::FolderMissing, number};
-    case ENOSPC:
-    case EDQUOT:
-        return {Failure::DiskFull, number};
-    case EROFS:
-        return {Failure::WriteProtectedMedium, number};
-    case ETXTBSY:
-    case EBUSY:
-        return {Failure::InUse, number};
-    case EISDIR:
-        return {Failure::FolderInPlace, number};
-    case EIO:
-        return {Failure::InputOutput, number};
-    case ELOOP:
-        return {Failure::LinkLoop, number};
-    case ENOTSUP:
-        return {Failure::NotSupported, number};
-    default:
-        return {Failure::Other, number};
+    for (const auto& [known, failure] : failures) {
+        if (known == number) {
+            return {failure, number};
+        }
     }
+    return {Failure::Other, number};
 }
 
 std::optional<Place> place(const std::string& path) {
-    auto [folder, name] = split(path);
-    Handle opened = openFolder(AT_FDCWD, folder);
-    if (!opened) {
+    Place place;
+    if (!enter(place, AT_FDCWD, path)) {
         return std::nullopt;
     }
-    return Place{std::move(opened), std::move(folder), std::move(name)};
+    return place;
 }
 
 std::optional<Facts> resolve(Place& place) {
     // Each link's target is taken relative to the folder the link is in.
     for (int links = 0; links <= mostLinks; ++links) {
         if (place.name.empty() || place.name == "." || place.name == "..") {
-            Facts folder;
-            folder.kind = Kind::Folder;
-            return folder;
+            return Facts{Kind::Folder};
         }
         struct stat info {};
         if (::fstatat(fd(place.folder), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -161,15 +131,10 @@ std::optional<Facts> resolve(Place& place) {
             return factsFrom(info);
         }
         std::string target;
-        if (!readLink(fd(place.folder), place.name, target)) {
+        if (!readLink(fd(place.folder), place.name, target) ||
+            !enter(place, fd(place.folder), target)) {
             return std::nullopt;
         }
-        auto [folder, name] = split(target);
-        place.folder = openFolder(fd(place.folder), folder);
-        if (!place.folder) {
-            return std::nullopt;
-        }
-        place.name = std::move(name);
     }
     errno = ELOOP;
     return std::nullopt;
@@ -185,15 +150,10 @@ bool mayCreate(const Place& place) {
     return ::faccessat(fd(place.folder), ".", W_OK | X_OK, 0) == 0;
 }
 
-Handle open(const Place& place, bool write) {
-    const auto openWith = [&place](int flags) {
-        return Handle(::openat(fd(place.folder), place.name.c_str(), flags | fileFlags));
-    };
-    if (!write) {
-        return openWith(O_RDONLY);
-    }
-    Handle file = openWith(O_RDWR | O_NOFOLLOW);
-    return file || errno != EACCES ? std::move(file) : openWith(O_WRONLY | O_NOFOLLOW);
+Handle open(const Place& place, Access access) {
+    const int flags[] = {O_RDONLY, O_RDWR | O_NOFOLLOW, O_WRONLY | O_NOFOLLOW};
+    return Handle(::openat(fd(place.folder), place.name.c_str(),
+                           flags[static_cast<int>(access)] | fileFlags));
 }
 
 std::optional<Facts> facts(const Handle& file) {
@@ -220,16 +180,12 @@ std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t si
     return filled;
 }
 
-Created create(const Place& place, const std::string& name, bool private_, Handle& file) {
+Handle create(const Place& place, const std::string& name, bool private_) {
     // A new settings file gets the usual permissions (the umask and any default rights of the
     // folder apply); one that replaces a file starts private and takes over the old file's.
-    file = Handle(::openat(fd(place.folder), name.c_str(),
+    return Handle(::openat(fd(place.folder), name.c_str(),
                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | fileFlags,
                            private_ ? 0600 : 0666));
-    if (file) {
-        return Created::Yes;
-    }
-    return errno == EEXIST ? Created::Exists : Created::Failed;
 }
 
 bool put(const Handle& file, std::string_view bytes) {
@@ -269,7 +225,7 @@ bool takeOver(const Handle& file, const Facts* replaced) {
     return true;
 }
 
-bool rename(const Place& place, const std::string& name, const Handle&) {
+bool rename(const Place& place, const std::string& name) {
     if (::renameat(fd(place.folder), name.c_str(), fd(place.folder), place.name.c_str()) != 0) {
         return false;
     }
@@ -281,7 +237,7 @@ bool rename(const Place& place, const std::string& name, const Handle&) {
     return true;
 }
 
-void remove(const Place& place, const std::string& name, const Handle&) {
+void remove(const Place& place, const std::string& name) {
     ::unlinkat(fd(place.folder), name.c_str(), 0);
 }
 

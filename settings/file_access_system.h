@@ -26,7 +26,8 @@ enum class Failure {
     InputOutput,
     LinkLoop,     // links lead in a circle, or through too many others
     NotSupported, // the file system does not take the operation
-    Other,        // systemError tells which
+    Other,        // systemError tells which, as for every failure below
+    NameTaken,    // a new file's name is in use
 };
 
 struct Error {
@@ -100,9 +101,10 @@ bool mayWrite(const Place& place);
 // Whether this user may make a new file in the place's folder, now.
 bool mayCreate(const Place& place);
 
-// Opens the file for reading (the existing file for writing as well, when write is true,
-// with read access only if it is allowed); an empty handle: lastError().
-Handle open(const Place& place, bool write);
+enum class Access { Read, ReadWrite, Write };
+
+// Opens the existing file at the place; an empty handle: lastError().
+Handle open(const Place& place, Access access);
 
 // Kind and size of what a handle refers to; nullopt: lastError().
 std::optional<Facts> facts(const Handle& file);
@@ -111,12 +113,10 @@ std::optional<Facts> facts(const Handle& file);
 // nullopt: lastError().
 std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t size);
 
-enum class Created { Yes, Exists, Failed };
-
 // Creates a new file of that name beside the place's file, never through a link and never
 // over anything: a hidden one (on Windows by its mark, on POSIX by its dot). private_: it is
-// to replace a file whose permissions it takes over later. Failed: lastError().
-Created create(const Place& place, const std::string& name, bool private_, Handle& file);
+// to replace a file whose permissions it takes over later. An empty handle: lastError().
+Handle create(const Place& place, const std::string& name, bool private_);
 
 // Cuts the file to nothing, writes the bytes from the start and flushes them to the disk;
 // false: lastError().
@@ -126,11 +126,12 @@ bool put(const Handle& file, std::string_view bytes);
 // or those of a new file; Windows drops the hidden mark. false: lastError().
 bool takeOver(const Handle& file, const Facts* replaced);
 
-// Renames the file called name beside the place's file over it, durably; false: lastError().
-bool rename(const Place& place, const std::string& name, const Handle& file);
+// Renames the closed file called name beside the place's file over it, durably; false:
+// lastError().
+bool rename(const Place& place, const std::string& name);
 
-// Removes the file called name beside the place's file, which the handle holds.
-void remove(const Place& place, const std::string& name, const Handle& file);
+// Removes the closed file called name beside the place's file.
+void remove(const Place& place, const std::string& name);
 
 #ifndef _WIN32
 // The target of the symbolic link name in folder (a descriptor, or AT_FDCWD), however long;

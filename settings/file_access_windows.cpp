@@ -11,9 +11,6 @@ namespace settings::file_access::system {
 
 namespace {
 
-// ERROR_DISK_QUOTA_EXCEEDED, which not every set of headers declares.
-constexpr DWORD diskQuotaExceeded = 1295;
-
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Windows itself allows no longer path, in characters.
@@ -37,44 +34,16 @@ std::optional<std::wstring> widen(std::string_view text) {
     return std::wstring(wide.begin(), wide.end());
 }
 
-std::string narrow(std::wstring_view text) {
-    return core::toUtf8(std::u16string(text.begin(), text.end()));
-}
-
-Facts factsFrom(DWORD attributes) {
-    Facts facts;
-    facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
-    facts.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    facts.permissions = attributes;
-    return facts;
-}
-
 // A file's full path; the place's parts came from valid text.
 std::wstring fullPath(const Place& place, std::string_view name) {
     return *widen(place.folderPath + "\\" + std::string(name));
 }
 
-// The names Windows keeps for devices in every folder, with or without an extension.
-bool isDeviceName(std::wstring_view name) {
-    std::wstring upper(name.substr(0, name.find(L'.')));
-    while (!upper.empty() && (upper.back() == L' ' || upper.back() == L':')) {
-        upper.pop_back();
-    }
-    for (wchar_t& c : upper) {
-        c = c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c;
-    }
-    for (const std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
-        if (upper == device) {
-            return true;
-        }
-    }
-    return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) &&
-           std::wstring_view(L"0123456789\u00B9\u00B2\u00B3").find(upper[3]) != std::wstring::npos;
-}
-
 // The place of a full extended path.
 Place split(std::wstring_view full) {
+    const auto narrow = [](std::wstring_view text) {
+        return core::toUtf8(std::u16string(text.begin(), text.end()));
+    };
     const std::size_t separator = full.find_last_of(L"\\/");
     return Place{Handle(), narrow(full.substr(0, separator)), narrow(full.substr(separator + 1))};
 }
@@ -91,11 +60,6 @@ std::optional<std::wstring> finalPath(HANDLE handle) {
     return path;
 }
 
-bool rewind(HANDLE file) {
-    LARGE_INTEGER start{};
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
-}
-
 } // namespace
 
 void close(std::intptr_t handle) {
@@ -105,43 +69,41 @@ void close(std::intptr_t handle) {
 }
 
 Error lastError() {
+    // 1295 is ERROR_DISK_QUOTA_EXCEEDED, which not every set of headers declares.
+    static constexpr std::pair<DWORD, Failure> failures[] = {
+        {ERROR_ACCESS_DENIED, Failure::NoPermission},
+        {ERROR_PRIVILEGE_NOT_HELD, Failure::NoPermission},
+        {ERROR_FILE_NOT_FOUND, Failure::FolderMissing},
+        {ERROR_PATH_NOT_FOUND, Failure::FolderMissing},
+        {ERROR_INVALID_DRIVE, Failure::FolderMissing},
+        {ERROR_BAD_NETPATH, Failure::FolderMissing},
+        {ERROR_BAD_NET_NAME, Failure::FolderMissing},
+        {ERROR_DIRECTORY, Failure::FolderMissing},
+        {ERROR_NO_UNICODE_TRANSLATION, Failure::FolderMissing},
+        {ERROR_DISK_FULL, Failure::DiskFull},
+        {ERROR_HANDLE_DISK_FULL, Failure::DiskFull},
+        {1295, Failure::DiskFull},
+        {ERROR_WRITE_PROTECT, Failure::WriteProtectedMedium},
+        {ERROR_SHARING_VIOLATION, Failure::InUse},
+        {ERROR_LOCK_VIOLATION, Failure::InUse},
+        {ERROR_USER_MAPPED_FILE, Failure::InUse},
+        {ERROR_CRC, Failure::InputOutput},
+        {ERROR_IO_DEVICE, Failure::InputOutput},
+        {ERROR_NOT_READY, Failure::InputOutput},
+        {ERROR_INVALID_PARAMETER, Failure::NotSupported},
+        {ERROR_INVALID_FUNCTION, Failure::NotSupported},
+        {ERROR_NOT_SUPPORTED, Failure::NotSupported},
+        {ERROR_CANT_RESOLVE_FILENAME, Failure::LinkLoop},
+        {ERROR_FILE_EXISTS, Failure::NameTaken},
+        {ERROR_ALREADY_EXISTS, Failure::NameTaken},
+    };
     const DWORD number = GetLastError();
-    const int system = static_cast<int>(number);
-    switch (number) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_PRIVILEGE_NOT_HELD:
-        return {Failure::NoPermission, system};
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_DIRECTORY:
-    case ERROR_NO_UNICODE_TRANSLATION:
-        return {Failure::FolderMissing, system};
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case diskQuotaExceeded:
-        return {Failure::DiskFull, system};
-    case ERROR_WRITE_PROTECT:
-        return {Failure::WriteProtectedMedium, system};
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_USER_MAPPED_FILE:
-        return {Failure::InUse, system};
-    case ERROR_CRC:
-    case ERROR_IO_DEVICE:
-    case ERROR_NOT_READY:
-        return {Failure::InputOutput, system};
-    case ERROR_INVALID_PARAMETER:
-    case ERROR_INVALID_FUNCTION:
-    case ERROR_NOT_SUPPORTED:
-        return {Failure::NotSupported, system};
-    case ERROR_CANT_RESOLVE_FILENAME:
-        return {Failure::LinkLoop, system};
-    default:
-        return {Failure::Other, system};
+    for (const auto& [known, failure] : failures) {
+        if (known == number) {
+            return {failure, static_cast<int>(number)};
+        }
     }
+    return {Failure::Other, static_cast<int>(number)};
 }
 
 std::optional<Place> place(const std::string& path) {
@@ -153,6 +115,7 @@ std::optional<Place> place(const std::string& path) {
     if (wide->starts_with(L"\\\\?\\")) {
         return split(*wide);
     }
+    // The full path names a device (\\.\) where a file name is one, such as CON or NUL.
     std::wstring full(longestPath, L'\0');
     const DWORD length =
         GetFullPathNameW(wide->c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
@@ -160,7 +123,7 @@ std::optional<Place> place(const std::string& path) {
         return std::nullopt;
     }
     full.resize(length);
-    // A device path (\\.\) stays as it is, for resolve() to tell.
+    // A device path stays as it is, for resolve() to tell.
     if (!full.starts_with(L"\\\\.\\")) {
         full = full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
     }
@@ -169,10 +132,8 @@ std::optional<Place> place(const std::string& path) {
 
 std::optional<Facts> resolve(Place& place) {
     // A device is not opened: that could already make it act.
-    if ((place.folderPath + "\\").starts_with("\\\\.\\") || isDeviceName(*widen(place.name))) {
-        Facts device;
-        device.kind = Kind::Other;
-        return device;
+    if ((place.folderPath + "\\").starts_with("\\\\.\\")) {
+        return Facts{Kind::Other};
     }
     // Opened for its attributes alone, what stands there tells its kind without being read or
     // written (a Linux pipe under Wine too), and shows the file a link leads to.
@@ -213,33 +174,29 @@ bool mayCreate(const Place& place) {
     return probe || GetLastError() == ERROR_FILE_EXISTS;
 }
 
-Handle open(const Place& place, bool write) {
-    const std::wstring path = fullPath(place, place.name);
-    if (!write) {
-        return adopt(CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    }
-    const auto openWith = [&path](DWORD access) {
-        return adopt(CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_WRITE_THROUGH, nullptr));
-    };
-    Handle file = openWith(GENERIC_READ | GENERIC_WRITE);
-    return file || GetLastError() != ERROR_ACCESS_DENIED ? std::move(file)
-                                                         : openWith(GENERIC_WRITE);
+Handle open(const Place& place, Access access) {
+    const DWORD rights[] = {GENERIC_READ, GENERIC_READ | GENERIC_WRITE, GENERIC_WRITE};
+    const bool reading = access == Access::Read;
+    return adopt(CreateFileW(fullPath(place, place.name).c_str(), rights[static_cast<int>(access)],
+                             reading ? shareAll : FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             reading ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_WRITE_THROUGH, nullptr));
 }
 
 std::optional<Facts> facts(const Handle& file) {
-    Facts facts;
     if (GetFileType(native(file)) != FILE_TYPE_DISK) {
-        facts.kind = Kind::Other;
-        return facts;
+        return Facts{Kind::Other};
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(native(file), &info)) {
         return std::nullopt;
     }
-    facts = factsFrom(info.dwFileAttributes);
+    const DWORD attributes = info.dwFileAttributes;
+    Facts facts;
+    facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
     facts.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    facts.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.permissions = attributes;
     return facts;
 }
 
@@ -254,20 +211,16 @@ std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t si
     return filled;
 }
 
-Created create(const Place& place, const std::string& name, bool, Handle& file) {
-    file = adopt(CreateFileW(fullPath(place, name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                             0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_WRITE_THROUGH, nullptr));
-    if (file) {
-        return Created::Yes;
-    }
-    const DWORD number = GetLastError();
-    return number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS ? Created::Exists
-                                                                         : Created::Failed;
+Handle create(const Place& place, const std::string& name, bool) {
+    return adopt(CreateFileW(fullPath(place, name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_WRITE_THROUGH,
+                             nullptr));
 }
 
 bool put(const Handle& file, std::string_view bytes) {
-    if (!rewind(native(file)) || !SetEndOfFile(native(file))) {
+    const LARGE_INTEGER start{};
+    if (!SetFilePointerEx(native(file), start, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(native(file))) {
         return false;
     }
     while (!bytes.empty()) {
@@ -296,26 +249,13 @@ bool takeOver(const Handle& file, const Facts* replaced) {
     return SetFileInformationByHandle(native(file), FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
-bool rename(const Place& place, const std::string&, const Handle& file) {
-    // Renamed through the handle, which nobody else has open, and with it the new name made
-    // durable as well; the bytes already are.
-    const std::wstring target = fullPath(place, place.name);
-    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
-    std::string buffer(bytes, '\0');
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = TRUE;
-    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-    target.copy(rename->FileName, target.size());
-    return SetFileInformationByHandle(native(file), FileRenameInfo, rename,
-                                      static_cast<DWORD>(bytes)) &&
-           FlushFileBuffers(native(file));
+bool rename(const Place& place, const std::string& name) {
+    return MoveFileExW(fullPath(place, name).c_str(), fullPath(place, place.name).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-void remove(const Place&, const std::string&, const Handle& file) {
-    // Through the handle, which nobody else has open: nothing can slip in between.
-    FILE_DISPOSITION_INFO dispose{};
-    dispose.DeleteFile = TRUE;
-    SetFileInformationByHandle(native(file), FileDispositionInfo, &dispose, sizeof dispose);
+void remove(const Place& place, const std::string& name) {
+    DeleteFileW(fullPath(place, name).c_str());
 }
 
 } // namespace settings::file_access::system

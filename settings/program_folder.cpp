@@ -5,27 +5,19 @@
 
 namespace settings {
 
-namespace {
-
-// Whether the file beside the program is the one: it stands there, or the folder can take it.
-// A folder that cannot even be looked into stays the place, and loading says what is wrong
-// with it. A link that leads to no file counts as none, and the folder it leads into is asked.
-bool besideTheProgram(const std::string& path) {
-    namespace system = file_access::system;
-    auto place = system::place(path);
-    if (!place) {
-        return true;
-    }
-    const auto facts = system::resolve(*place);
-    return !facts || facts->kind != system::Kind::Missing || system::mayCreate(*place);
-}
-
-} // namespace
-
 std::string settingsFilePath(const std::optional<std::string>& programDirectory,
                              const std::optional<std::string>& userDirectory, char separator) {
+    namespace system = file_access::system;
     std::string beside = settingsPath(programDirectory, separator);
-    if (beside.empty() || !userDirectory || userDirectory->empty() || besideTheProgram(beside)) {
+    if (beside.empty() || !userDirectory || userDirectory->empty()) {
+        return beside;
+    }
+    // The file beside the program is the one when it stands there or the folder can take it. A
+    // folder that cannot even be looked into stays the place, and loading says what is wrong
+    // with it. A link that leads to no file counts as none, and the folder it leads into is asked.
+    auto place = system::place(beside);
+    const auto facts = place ? system::resolve(*place) : std::nullopt;
+    if (!facts || facts->kind != system::Kind::Missing || system::mayCreate(*place)) {
         return beside;
     }
     return settingsPath(userDirectory, separator);

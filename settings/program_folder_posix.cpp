@@ -10,13 +10,10 @@ namespace settings {
 std::optional<std::string> folderOfLinkTarget(const char* link) {
     // The link's size is not known beforehand (the system reports 0 for /proc's links).
     std::string target;
-    if (!file_access::system::readLink(AT_FDCWD, link, target)) {
+    if (!file_access::system::readLink(AT_FDCWD, link, target) || !target.starts_with('/')) {
         return std::nullopt;
     }
     const std::size_t slash = target.rfind('/');
-    if (target.empty() || target.front() != '/' || slash == std::string::npos) {
-        return std::nullopt;
-    }
     return slash == 0 ? std::string("/") : target.substr(0, slash);
 }
 

@@ -26,22 +26,17 @@ std::optional<std::string> programDirectory(std::size_t firstBufferLength) {
     // The function says nothing about the length it needs: a full buffer may hold a path cut
     // short, so grow until it fits (paths reach 32 767 characters).
     std::wstring path(firstBufferLength > 0 ? firstBufferLength : 1, L'\0');
-    for (;;) {
+    for (; path.size() <= 65536; path.resize(path.size() * 2)) {
         const DWORD length =
             GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {
             return std::nullopt;
         }
         if (length < path.size()) {
-            path.resize(length);
-            break;
+            return folderOfModulePath(std::u16string(path.begin(), path.begin() + length));
         }
-        if (path.size() > 65536) {
-            return std::nullopt;
-        }
-        path.resize(path.size() * 2);
     }
-    return folderOfModulePath(std::u16string(path.begin(), path.end()));
+    return std::nullopt;
 }
 
 std::optional<std::string> userDirectory() {

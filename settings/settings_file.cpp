@@ -5,6 +5,7 @@
 #include "settings/file_access.h"
 #include "settings/program_folder.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace settings {
@@ -45,32 +46,24 @@ std::string quoted(const std::string& path) {
 }
 
 std::string describe(const file_access::Error& error) {
-    using file_access::Failure;
-    switch (error.failure) {
-    case Failure::NoPermission:
-        return "Keine Berechtigung.";
-    case Failure::FolderMissing:
-        return "Der Ordner ist nicht vorhanden.";
-    case Failure::DiskFull:
-        return "Auf dem Datenträger ist kein Platz mehr.";
-    case Failure::WriteProtectedMedium:
-        return "Der Datenträger ist schreibgeschützt.";
-    case Failure::InUse:
-        return "Sie wird gerade von einem anderen Programm verwendet.";
-    case Failure::FolderInPlace:
-        return "An ihrer Stelle steht ein Ordner, keine gewöhnliche Datei.";
-    case Failure::NotOrdinaryFile:
-        return "An ihrer Stelle steht keine gewöhnliche Datei.";
-    case Failure::ReadOnlyFile:
-        return "Sie ist schreibgeschützt.";
-    case Failure::InputOutput:
-        return "Ein Ein-/Ausgabefehler ist aufgetreten.";
-    case Failure::LinkLoop:
-        return "Ihre Verknüpfungen führen im Kreis oder über zu viele Stufen.";
-    case Failure::NotSupported:
-        return "Das Dateisystem unterstützt diesen Zugriff nicht.";
-    case Failure::Other:
-        break;
+    // In the order of file_access::Failure; the system's number names every failure after them.
+    constexpr std::string_view reasons[] = {
+        "Keine Berechtigung.",
+        "Der Ordner ist nicht vorhanden.",
+        "Auf dem Datenträger ist kein Platz mehr.",
+        "Der Datenträger ist schreibgeschützt.",
+        "Sie wird gerade von einem anderen Programm verwendet.",
+        "An ihrer Stelle steht ein Ordner, keine gewöhnliche Datei.",
+        "An ihrer Stelle steht keine gewöhnliche Datei.",
+        "Sie ist schreibgeschützt.",
+        "Ein Ein-/Ausgabefehler ist aufgetreten.",
+        "Ihre Verknüpfungen führen im Kreis oder über zu viele Stufen.",
+        "Das Dateisystem unterstützt diesen Zugriff nicht.",
+    };
+    static_assert(std::size(reasons) == static_cast<std::size_t>(file_access::Failure::Other));
+    const auto index = static_cast<std::size_t>(error.failure);
+    if (index < std::size(reasons)) {
+        return std::string(reasons[index]);
     }
     return "Systemfehler " + std::to_string(error.systemError) + ".";
 }
@@ -78,21 +71,11 @@ std::string describe(const file_access::Error& error) {
 // Splits the content into its first items: an item ends at CR LF, LF, CR or a comma.
 std::vector<std::string_view> leadingItems(std::string_view content, std::size_t wanted) {
     std::vector<std::string_view> items;
-    std::size_t start = 0;
-    std::size_t at = 0;
-    while (at < content.size() && items.size() < wanted) {
-        const char c = content[at];
-        if (c == ',' || c == '\n' || c == '\r') {
-            items.push_back(content.substr(start, at - start));
-            if (c == '\r' && at + 1 < content.size() && content[at + 1] == '\n') {
-                ++at;
-            }
-            start = at + 1;
-        }
-        ++at;
-    }
-    if (items.size() < wanted && start < content.size()) {
-        items.push_back(content.substr(start));
+    while (!content.empty() && items.size() < wanted) {
+        const std::size_t end = std::min(content.find_first_of(",\r\n"), content.size());
+        items.push_back(content.substr(0, end));
+        content.remove_prefix(
+            std::min(end + (content.substr(end, 2) == "\r\n" ? 2 : 1), content.size()));
     }
     return items;
 }
@@ -178,7 +161,6 @@ LoadResult loadTarget(const std::string& path) {
     }
     const auto unusable = [&](const std::string& sentence) {
         result.status = LoadStatus::Unusable;
-        result.target = core::defaultTarget;
         result.reason = "Die Einstellungsdatei " + quoted(path) + " kann nicht verwendet werden. " +
                         sentence +
                         "\r\nBis zum nächsten Speichern gilt das voreingestellte Ziel; die Datei "
