@@ -140,6 +140,9 @@ public:
     virtual void setYear(std::int16_t year) = 0;
     virtual void setMonth(std::int16_t month) = 0;
     virtual void setDay(std::int16_t day) = 0;
+    // Whether the user has picked a day since the calendar was made: clicked one, the
+    // selected one too, or moved the selection with the keys or by turning the page.
+    virtual bool picked() const = 0;
 };
 
 // A window's own background is the system's, and follows the user's colour scheme.

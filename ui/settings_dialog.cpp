@@ -137,12 +137,12 @@ void frmEinstellen::cmdOk_Click() {
     }
     core::Target chosen{m_main.ZielJahr, m_main.ZielMonat, m_main.ZielTag,
                         time[0],         time[1],          time[2]};
-    const std::array<std::int16_t, 3> picked{m_calendar1->year(), m_calendar1->month(),
-                                             m_calendar1->day()};
-    if (picked != m_shownAtLoad) {
-        chosen.year = picked[0];
-        chosen.month = picked[1];
-        chosen.day = picked[2];
+    const std::array<std::int16_t, 3> selected{m_calendar1->year(), m_calendar1->month(),
+                                               m_calendar1->day()};
+    if (m_calendar1->picked() || selected != m_shownAtLoad) {
+        chosen.year = selected[0];
+        chosen.month = selected[1];
+        chosen.day = selected[2];
     }
     if (!core::composeTarget(chosen)) {
         m_services.messageBox.warn("Mit dieser Uhrzeit läuft das Ziel über das Jahr 9999 hinaus. "

@@ -44,8 +44,8 @@ private:
     frmHarrwerk& m_main;
     bool m_loaded{false};
     // The date the calendar showed when the dialog loaded. A calendar may not show every
-    // date the file can hold (the Windows one starts in 1753); unless the user picks another
-    // date, the stored one stays.
+    // date the file can hold (the Windows one starts in 1753); unless the user picks a day,
+    // even the one shown, or the selection moves, the stored date stays.
     std::array<std::int16_t, 3> m_shownAtLoad{};
     std::unique_ptr<platform::Window> m_window;
     platform::Button* m_cmdOk{nullptr};

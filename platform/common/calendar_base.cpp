@@ -6,9 +6,11 @@ namespace platform::common {
 
 void CalendarBase::selectClamped(int year, int month, int day) {
     if (const auto date = core::calendarSelection(year, month, day)) {
+        m_selecting = true;
         select({static_cast<int>(date->year()),
                 static_cast<int>(static_cast<unsigned>(date->month())),
                 static_cast<int>(static_cast<unsigned>(date->day()))});
+        m_selecting = false;
     }
 }
 
@@ -31,6 +33,7 @@ void CalendarBase::pageTurned(int year, int month) {
     const CalendarDate date = selected();
     if (date.year != year || date.month != month) {
         selectClamped(year, month, date.day);
+        dayPicked();
     }
 }
 

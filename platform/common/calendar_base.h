@@ -20,8 +20,12 @@ public:
     void setYear(std::int16_t year) final;
     void setMonth(std::int16_t month) final;
     void setDay(std::int16_t day) final;
+    bool picked() const final { return m_picked; }
 
 protected:
+    // The binding saw a day picked. While the program selects one itself, that is no pick.
+    void dayPicked() { m_picked = m_picked || !m_selecting; }
+
     // The calendar shows another month now; the selection moves to the same day of it.
     void pageTurned(int year, int month);
 
@@ -33,6 +37,9 @@ private:
     // Selects the date, with a day beyond the end of the month shortened to its last day;
     // impossible months, years and days leave the selection as it is.
     void selectClamped(int year, int month, int day);
+
+    bool m_picked{false};
+    bool m_selecting{false};
 };
 
 } // namespace platform::common

@@ -53,12 +53,15 @@ QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign
     place(design.bounds);
     // A year typed into the header, a month chosen from its menu or a page turned with the
     // arrows shows another month.
-    m_pageFollower = QObject::connect(widget, &QCalendarWidget::currentPageChanged, widget,
-                                      [this](int year, int month) { pageTurned(year, month); });
+    QObject::connect(widget, &QCalendarWidget::currentPageChanged, &m_listener,
+                     [this](int year, int month) { pageTurned(year, month); });
+    // A click on the selected day changes no selection, but it is a pick all the same.
+    QObject::connect(widget, &QCalendarWidget::clicked, &m_listener, [this] { dayPicked(); });
+    QObject::connect(widget, &QCalendarWidget::selectionChanged, &m_listener,
+                     [this] { dayPicked(); });
 }
 
 QtCalendar::~QtCalendar() {
-    QObject::disconnect(m_pageFollower);
     if (const auto pool = m_pool.lock()) {
         pool->give(calendar());
     }

@@ -3,7 +3,7 @@
 #include "platform/common/calendar_base.h"
 #include "platform/qt/qt_control.h"
 
-#include <QMetaObject>
+#include <QObject>
 
 #include <memory>
 #include <vector>
@@ -46,7 +46,9 @@ private:
     void select(const common::CalendarDate& date) override;
 
     std::weak_ptr<CalendarPool> m_pool;
-    QMetaObject::Connection m_pageFollower;
+    // Hears the widget's signals for as long as this control lives; a pooled widget outlives
+    // it.
+    QObject m_listener;
 };
 
 } // namespace platform::qt

@@ -23,14 +23,21 @@ namespace platform::qt {
 
 namespace {
 
-// Shows the window again in its normal state. Under Wayland this makes it a new window for
-// the compositor, which forgets what was asked of the old one.
-void showAnewInNormalState(QWindow& window) {
-    if (window.isVisible()) {
-        window.hide();
-        window.setWindowStates(Qt::WindowNoState);
-        window.show();
+// Puts the window back in its normal state. Under Wayland it is shown anew: the compositor
+// then sees a new window and forgets what was asked of the old one. Elsewhere the window
+// manager takes the window back where it stood.
+void showInNormalState(QWidget& widget) {
+    if (!widget.isVisible()) {
+        return;
     }
+    if (!onWayland()) {
+        widget.setWindowState(Qt::WindowNoState);
+        return;
+    }
+    QWindow* window = widget.windowHandle();
+    window->hide();
+    window->setWindowStates(Qt::WindowNoState);
+    window->show();
 }
 
 } // namespace
@@ -123,20 +130,18 @@ private:
 };
 
 void keepNormalState(QWidget& widget) {
-    if (!onWayland()) {
-        return;
-    }
     widget.winId();
-    QWindow* window = widget.windowHandle();
-    QObject::connect(
-        window, &QWindow::windowStateChanged, &widget, [window](Qt::WindowState state) {
-            if (state != Qt::WindowNoState) {
-                // Not at once: the request may come from Qt's own title bar, which showing the
-                // window anew replaces. Still ahead of the compositor's answer, which Qt takes
-                // on in a later turn of the event loop.
-                QTimer::singleShot(0, window, [window] { showAnewInNormalState(*window); });
-            }
-        });
+    QObject::connect(widget.windowHandle(), &QWindow::windowStateChanged, &widget,
+                     [&widget](Qt::WindowState state) {
+                         if (state != Qt::WindowNoState) {
+                             // Not at once: the request may come from Qt's own title bar, which
+                             // showing the window anew replaces. Still ahead of a Wayland
+                             // compositor's answer, which Qt takes on in a later turn of the
+                             // event loop.
+                             QTimer::singleShot(0, &widget,
+                                                [&widget] { showInNormalState(widget); });
+                         }
+                     });
 }
 
 QWidget* windowToBelongTo() {

@@ -18,12 +18,12 @@ class HostWidget;
 
 using common::Twips;
 
-// Qt's own title bar on Wayland offers maximise and minimise buttons whatever a window's flags
-// say, and the compositor obeys them: weston ends the program when a window of fixed size
-// does not fill the maximised size it is given, and a minimised window cannot be brought back
-// where there is no task bar. No window of the program has these buttons, so on Wayland any
-// such request is undone: the window is shown anew, in its normal state, before the program
-// takes on the compositor's answer. Elsewhere the window manager respects the fixed size.
+// No window of the program can be maximised or minimised, yet some ask for it all the same:
+// Qt's own title bar on Wayland offers both buttons whatever a window's flags say, and so do
+// window managers such as openbox. A maximised window of fixed size does not fill what it is
+// given (weston ends the program for it), and a minimised one cannot be brought back where
+// there is no task bar, or while the window it belongs to is hidden. So any such request is
+// undone: the window returns to its normal state before the program takes on the answer.
 void keepNormalState(QWidget& widget);
 
 // The widget of the window that a new window or message box belongs to (WindowBase::owner).

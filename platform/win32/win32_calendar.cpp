@@ -44,6 +44,14 @@ void Win32Calendar::select(const common::CalendarDate& date) {
     SendMessageW(handle(), MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&selection));
 }
 
+void Win32Calendar::notified(UINT code) {
+    // A click on a day, even the selected one, tells MCN_SELECT; the selection moved by the
+    // keys or a turned page tells MCN_SELCHANGE.
+    if (code == MCN_SELECT || code == MCN_SELCHANGE) {
+        dayPicked();
+    }
+}
+
 void Win32Calendar::takeName(const std::wstring& name) {
     // The calendar shows no window text of its own.
     SetWindowTextW(handle(), name.c_str());

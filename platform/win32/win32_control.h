@@ -29,6 +29,8 @@ public:
     // The window moved to a screen of another resolution: positions and sizes grow or shrink
     // by the factor, and fonts are made anew for it.
     virtual void rescale(double factor);
+    // The control tells its window of something that happened to it (WM_NOTIFY).
+    virtual void notified(UINT /*code*/) {}
 
 protected:
     ChildControl(Win32Window& window, HWND handle) : m_window(window), m_handle(handle) {}

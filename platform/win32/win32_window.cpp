@@ -141,9 +141,7 @@ INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return TRUE;
     case WM_NOTIFY:
-        if (reinterpret_cast<const NMHDR*>(lParam)->code == NM_SETFOCUS) {
-            focusTaken(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom);
-        }
+        OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         return FALSE;
     case WM_CLOSE:
         // The close box, Alt+F4, the system menu and the task manager all end here; they pass
@@ -384,6 +382,17 @@ void Win32Window::OnCommand(int id, HWND control, UINT code) {
             // The handler may unload and destroy this window; nothing here is touched after it.
             button->clicked();
             return;
+        }
+    }
+}
+
+void Win32Window::OnNotify(const NMHDR& notification) {
+    if (notification.code == NM_SETFOCUS) {
+        focusTaken(notification.hwndFrom);
+    }
+    for (ChildControl* child : m_children) {
+        if (child->handle() == notification.hwndFrom) {
+            child->notified(notification.code);
         }
     }
 }

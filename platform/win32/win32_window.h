@@ -62,6 +62,7 @@ private:
     INT_PTR handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     void OnCommand(int id, HWND control, UINT code);
+    void OnNotify(const NMHDR& notification);
     void focusTaken(HWND control);
     void OnPaint(HWND hwnd);
     void OnSysColorChange(HWND hwnd);

@@ -1,9 +1,12 @@
 // What a month calendar promises on every binding: a date set part by part, a day beyond the
-// month's end shortened to its last day, and a selection that goes with a turned page.
+// month's end shortened to its last day, a selection that goes with a turned page, and
+// whether the user picked a day.
 #include "binding.h"
 #include "designs.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -78,4 +81,58 @@ TEST_F(CalendarTest, ATurnedPageTakesTheSelectionToTheSameDay) {
     set({2024, 12, 15});
     binding::turnPage(calendar, true);
     EXPECT_EQ(selected(), (Date{2025, 1, 15})) << "into the next year";
+}
+
+TEST(Calendar, TellsWhetherTheUserPickedADay) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::Window&, platform::Calendar&)> act;
+        bool picked;
+        Date selected;
+        bool byKey{false};
+    };
+    const Case cases[] = {
+        {"nothing done", [](platform::Window&, platform::Calendar&) {}, false, {2023, 5, 10}},
+        {"the selected day clicked",
+         [](platform::Window&, platform::Calendar& calendar) { binding::clickDay(calendar, 10); },
+         true,
+         {2023, 5, 10}},
+        {"another day clicked",
+         [](platform::Window&, platform::Calendar& calendar) { binding::clickDay(calendar, 20); },
+         true,
+         {2023, 5, 20}},
+        {"the selection moved by a key",
+         [](platform::Window& window, platform::Calendar& calendar) {
+             binding::focus(calendar);
+             binding::press(window, binding::Key::Right);
+         },
+         true,
+         {2023, 5, 11},
+         true},
+        {"the page turned",
+         [](platform::Window&, platform::Calendar& calendar) { binding::turnPage(calendar, true); },
+         true,
+         {2023, 6, 10}},
+    };
+    const std::unique_ptr<platform::Toolkit> toolkit = binding::makeToolkit(15);
+    for (const Case& c : cases) {
+        const std::unique_ptr<platform::Window> window =
+            toolkit->createWindow(designs::dialogWindow);
+        platform::Calendar& calendar = window->addCalendar({{0, 420, 5715, 4395}});
+        window->show();
+        binding::settle();
+        calendar.setYear(2023);
+        calendar.setMonth(5);
+        calendar.setDay(10);
+        EXPECT_FALSE(calendar.picked()) << c.name << ": the program's own selecting is no pick";
+        c.act(*window, calendar);
+        binding::settle();
+        const Date selected{calendar.year(), calendar.month(), calendar.day()};
+        if (c.byKey && selected == Date{2023, 5, 10}) {
+            // Wine's month calendar takes no keys; the Windows one and Qt's do.
+            continue;
+        }
+        EXPECT_EQ(calendar.picked(), c.picked) << c.name;
+        EXPECT_EQ(selected, c.selected) << c.name;
+    }
 }

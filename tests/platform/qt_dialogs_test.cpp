@@ -112,3 +112,31 @@ TEST(QtMessageBox, IsWideEnoughForItsTitle) {
     // The title, the window icon and a close button.
     EXPECT_GE(seen.width, metrics.horizontalAdvance(title) + 2 * metrics.height());
 }
+
+TEST(QtWindow, AWindowMaximisedOrMinimisedComesBackInItsNormalStateAndSize) {
+    struct Case {
+        const char* name;
+        platform::WindowDesign design;
+        Qt::WindowState asked;
+    };
+    const Case cases[] = {
+        {"a main window maximised", designs::testWindow, Qt::WindowMaximized},
+        {"a main window minimised", designs::testWindow, Qt::WindowMinimized},
+        {"a main window in full screen", designs::testWindow, Qt::WindowFullScreen},
+        {"a dialog maximised", designs::dialogWindow, Qt::WindowMaximized},
+        {"a dialog minimised", designs::dialogWindow, Qt::WindowMinimized},
+    };
+    for (const Case& c : cases) {
+        platform::qt::QtWindow window(c.design, platform::common::Twips(15), QIcon());
+        window.show();
+        QWidget* widget = window.widget();
+        const QSize size = widget->size();
+        // As the window system asks it, through the window rather than the widget.
+        widget->windowHandle()->setWindowStates(c.asked);
+        QTest::qWait(50);
+        EXPECT_EQ(widget->windowHandle()->windowStates(), Qt::WindowNoState) << c.name;
+        EXPECT_EQ(widget->windowState(), Qt::WindowNoState) << c.name;
+        EXPECT_EQ(widget->size(), size) << c.name;
+        EXPECT_TRUE(widget->isVisible()) << c.name;
+    }
+}

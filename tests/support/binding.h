@@ -30,7 +30,10 @@ int runUntilQuit();
 // Makes the window the active one, as a user's click into it would.
 void activate(platform::Window& window);
 
-enum class Key { Enter, Escape };
+enum class Key { Enter, Escape, Right };
+
+// Gives the control the focus, as a user's Tab would.
+void focus(platform::Control& control);
 
 // Presses a key in the window's focused control, along the path a real key takes: the window
 // is made the active one first, as a user's click would.
@@ -67,6 +70,9 @@ int lineHeight(platform::Label& label);
 
 // Turns the calendar's page by a month, as a click on one of its arrows does.
 void turnPage(platform::Calendar& calendar, bool forward);
+
+// Clicks the day of the month the calendar shows, as a user does with the mouse.
+void clickDay(platform::Calendar& calendar, int day);
 
 // Whether the button is drawn as the one that Enter presses.
 bool looksLikeDefault(platform::Button& button);

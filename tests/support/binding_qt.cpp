@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -36,6 +37,8 @@ Qt::Key qtKey(Key key) {
         return Qt::Key_Return;
     case Key::Escape:
         return Qt::Key_Escape;
+    case Key::Right:
+        return Qt::Key_Right;
     }
     return Qt::Key_unknown;
 }
@@ -71,6 +74,10 @@ void activate(platform::Window& window) {
     // A window that never turns active still gets the key, as the focus widget has it. Qt
     // counts a dialog as active while the window it belongs to is; the wait is for the dialog.
     (void)QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget; });
+}
+
+void focus(platform::Control& control) {
+    widgetOf(control)->setFocus(Qt::TabFocusReason);
 }
 
 void press(platform::Window& window, Key key) {
@@ -148,6 +155,25 @@ void turnPage(platform::Calendar& calendar, bool forward) {
     } else {
         widget->showPreviousMonth();
     }
+}
+
+void clickDay(platform::Calendar& calendar, int day) {
+    auto* view = widgetOf(calendar)->findChild<QTableView*>("qt_calendar_calendarview");
+    // The grid shows the end of the month before and the start of the month after, both in
+    // their own rows: a day up to the 14th is the first cell of its number, a later one the
+    // last.
+    QModelIndex cell;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (model->data(index).toString() == QString::number(day) &&
+                (!cell.isValid() || day > 14)) {
+                cell = index;
+            }
+        }
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 }
 
 bool looksLikeDefault(platform::Button& button) {

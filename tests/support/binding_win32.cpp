@@ -28,7 +28,15 @@ HWND handleOf(platform::Control& control) {
 }
 
 UINT virtualKey(Key key) {
-    return key == Key::Enter ? VK_RETURN : VK_ESCAPE;
+    switch (key) {
+    case Key::Enter:
+        return VK_RETURN;
+    case Key::Escape:
+        return VK_ESCAPE;
+    case Key::Right:
+        return VK_RIGHT;
+    }
+    return 0;
 }
 
 // Posted like the window system's own key messages, through the program's message loop.
@@ -96,6 +104,10 @@ void activate(platform::Window& window) {
     SetForegroundWindow(handle);
     SetActiveWindow(handle);
     settle();
+}
+
+void focus(platform::Control& control) {
+    win32_input::focus(handleOf(control));
 }
 
 void press(platform::Window& window, Key key) {
@@ -204,6 +216,28 @@ void turnPage(platform::Calendar& calendar, bool forward) {
             hit.pt = {x, y};
             SendMessageW(handle, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
             if (hit.uHit == arrow) {
+                PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                PostMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                settle();
+                return;
+            }
+        }
+    }
+}
+
+void clickDay(platform::Calendar& calendar, int day) {
+    // The day's cell, found where the calendar says it is; the days of the months before and
+    // after that it shows too are other hits.
+    HWND handle = handleOf(calendar);
+    RECT client{};
+    GetClientRect(handle, &client);
+    for (int y = client.bottom / 4; y < client.bottom; y += 2) {
+        for (int x = 0; x < client.right; x += 2) {
+            MCHITTESTINFO hit{};
+            hit.cbSize = sizeof(hit);
+            hit.pt = {x, y};
+            SendMessageW(handle, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+            if (hit.uHit == MCHT_CALENDARDATE && hit.st.wDay == day) {
                 PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
                 PostMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
                 settle();

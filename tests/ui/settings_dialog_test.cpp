@@ -275,3 +275,30 @@ TEST_F(SettingsDialogTest, AStoredDateTheCalendarCannotShowStaysStored) {
     dialog.cmdOk().click();
     EXPECT_EQ(folder.read("Harrwerk.INI"), "#1999-12-31#\r\n#11:00:00#\r\n");
 }
+
+TEST_F(SettingsDialogTest, ADayPickedOnTheCalendarIsTakenEvenTheOneItOpenedOn) {
+    // The Windows calendar shows 1 March 1700 as 1 March 1753; the user who picks that day
+    // means the date shown.
+    struct Case {
+        const char* name;
+        std::vector<int> clickedDays;
+    };
+    const Case cases[] = {
+        {"the selected day clicked", {1}},
+        {"another day clicked, then the first again", {2, 1}},
+    };
+    for (const Case& c : cases) {
+        folder.write("Harrwerk.INI", "#1700-03-01#\r\n#11:00:00#\r\n");
+        form.reset();
+        start();
+        ui::frmEinstellen& dialog = open();
+        platform::Calendar& calendar = dialog.Calendar1();
+        const std::string shown = "#" + std::to_string(calendar.year()) + "-03-01#\r\n";
+        for (const int day : c.clickedDays) {
+            binding::clickDay(calendar, day);
+        }
+        dialog.cmdOk().click();
+        settle();
+        EXPECT_EQ(folder.read("Harrwerk.INI"), shown + "#11:00:00#\r\n") << c.name;
+    }
+}

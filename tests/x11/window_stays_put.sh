@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Under a real window manager (openbox on a private Xvfb), the main window comes back exactly
 # where it was each time the settings dialog closes, by Cancel (Esc) and by OK (Enter). Its
-# window class is the one the desktop entry names, by which desktops know the program.
+# window class is the one the desktop entry names, by which desktops know the program. The
+# window manager offers to minimise both windows; the program undoes it, and each window
+# stays where it was.
 #   window_stays_put.sh PROGRAM DESKTOP_ENTRY
 # Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing.
 set -euo pipefail
@@ -52,8 +54,8 @@ if ! xprop -id "$main" WM_CLASS | grep -q ", \"$class\"$"; then
     echo "the window class is not $class: $(xprop -id "$main" WM_CLASS)"
     exit 1
 fi
-position() {
-    xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'
+position() { # window
+    xwininfo -id "${1:-$main}" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'
 }
 xdotool windowmove --sync "$main" 300 200
 sleep 0.5
@@ -74,4 +76,30 @@ for key in Escape Return Escape Return; do
     fi
 done
 [ $status -eq 0 ] && echo "the window stayed at $placed"
+
+# Minimised, a window is back in its normal state and at its place within a few seconds.
+minimise() { # window, its name
+    local at state
+    at=$(position "$1")
+    xdotool windowminimize "$1"
+    sleep 0.3
+    for _ in $(seq 30); do
+        state=$(xprop -id "$1" WM_STATE | sed -n 's/^[[:space:]]*window state: //p')
+        [ "$state" = Normal ] && [ "$(position "$1")" = "$at" ] && return 0
+        sleep 0.1
+    done
+    echo "minimised, the $2 stays $state at $(position "$1"), not normal at $at"
+    status=1
+}
+xdotool windowactivate --sync "$main"
+minimise "$main" "main window"
+xdotool windowactivate --sync "$main"
+xdotool key Escape
+dialog=$(find_window '^Einstellungen$')
+minimise "$dialog" dialog
+# The dialog works on as before: Esc closes it and the main window comes back.
+xdotool windowactivate --sync "$dialog"
+xdotool key Escape
+find_window '^Frohes Erwarten!$' >/dev/null
+[ $status -eq 0 ] && echo "minimised windows came back"
 exit $status
