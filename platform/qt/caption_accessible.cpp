@@ -21,11 +21,7 @@ QAccessibleInterface* captionFactory(const QString& className, QObject* object) 
 } // namespace
 
 void installCaptionAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(captionFactory);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(captionFactory);
 }
 
 CaptionAccessible::CaptionAccessible(CaptionWidget* widget)
@@ -104,11 +100,10 @@ int CaptionAccessible::offsetAtPoint(const QPoint& point) const {
     return -1;
 }
 
-QString CaptionAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+QString CaptionAccessible::attributes(int, int* startOffset, int* endOffset) const {
     // The text has one font and colour throughout.
     *startOffset = 0;
     *endOffset = characterCount();
-    (void)offset;
     return {};
 }
 

@@ -38,7 +38,8 @@ private:
     CaptionWidget* caption() const;
 };
 
-// Makes Qt ask for a CaptionAccessible for every CaptionWidget; once is enough.
+// Makes Qt ask for a CaptionAccessible for every CaptionWidget. Qt keeps a factory once
+// however often it is installed, and forgets it with its application.
 void installCaptionAccessibility();
 
 } // namespace platform::qt
