@@ -157,11 +157,6 @@ void CaptionWidget::announceChange(const QString& before, const QString& after) 
     send(&textChanged);
 }
 
-void CaptionWidget::setTextAlignment(Qt::Alignment alignment) {
-    m_alignment = alignment;
-    update();
-}
-
 std::shared_ptr<const CaptionWidget::Layout> CaptionWidget::layOut(const QString& text) const {
     if (const auto found = m_layouts.constFind(text); found != m_layouts.constEnd()) {
         return *found;
@@ -261,10 +256,10 @@ int CaptionWidget::lineTop(qsizetype index) const {
 int CaptionWidget::lineLeft(qsizetype index) const {
     const QRect contents = contentsRect();
     const int width = m_lines[static_cast<std::size_t>(index)].width;
-    if (m_alignment & Qt::AlignHCenter) {
+    if (alignment() & Qt::AlignHCenter) {
         return contents.left() + (contents.width() - width) / 2;
     }
-    if (m_alignment & Qt::AlignRight) {
+    if (alignment() & Qt::AlignRight) {
         return contents.right() + 1 - width;
     }
     return contents.left();

@@ -16,10 +16,10 @@
 // most of what a refresh costs, so the rest stays as it is, laid out and on the screen.
 //
 // It is a QLabel so that it names the control it is the label of (its buddy) the way Qt's
-// own labels do; the text is its own, and its accessibility interface reads it from here.
-// Each line is laid out cell by cell (see common::Cells); each cell is measured as it is laid
-// out and drawn, with the fallback fonts that its glyphs come from, and every cell is a
-// left-to-right paragraph.
+// own labels do, and takes its alignment from QLabel's; the text is its own, and its accessibility
+// interface reads it from here. Each line is laid out cell by cell (see common::Cells); each cell
+// is measured as it is laid out and drawn, with the fallback fonts that its glyphs come from, and
+// every cell is a left-to-right paragraph.
 class QAccessibleEvent;
 
 namespace platform::qt {
@@ -42,7 +42,6 @@ public:
     // leaves it out of what they see.
     void setDecorative(bool decorative) { m_decorative = decorative; }
     bool isDecorative() const { return m_decorative; }
-    void setTextAlignment(Qt::Alignment alignment);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -106,7 +105,6 @@ private:
 
     std::vector<Line> m_lines;
     mutable QHash<QString, std::shared_ptr<const Layout>> m_layouts;
-    Qt::Alignment m_alignment{Qt::AlignLeft};
     bool m_decorative{false};
 };
 
