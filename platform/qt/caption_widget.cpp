@@ -352,19 +352,13 @@ int CaptionWidget::offsetAt(qsizetype index, int x) const {
     const Line& line = m_lines[static_cast<std::size_t>(index)];
     const qreal local = x - lineLeft(index);
     int start = 0;
-    int length = 0;
-    for (const Cell& cell : line.cells) {
-        length += static_cast<int>(cell.laid->text.size());
-    }
     for (const Cell& cell : line.cells) {
         const Layout& laid = *cell.laid;
         if (local < cell.left + laid.width || &cell == &line.cells.back()) {
             const QTextLine textLine = laid.layout.lineAt(0);
             const int drawn = textLine.isValid() ? textLine.xToCursor(local - cell.left) : 0;
-            const int offset =
-                start +
-                static_cast<int>(common::lineOffset(laid.marks, static_cast<std::size_t>(drawn)));
-            return std::clamp(offset, 0, length);
+            return start + static_cast<int>(
+                               common::lineOffset(laid.marks, static_cast<std::size_t>(drawn)));
         }
         start += static_cast<int>(laid.text.size());
     }
