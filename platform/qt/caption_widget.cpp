@@ -52,8 +52,6 @@ CaptionWidget::CaptionWidget(QWidget* parent) : QLabel(parent) {
     installCaptionAccessibility();
 }
 
-CaptionWidget::~CaptionWidget() = default;
-
 void CaptionWidget::setEventSink(EventSink sink) {
     eventSink = sink;
 }
@@ -234,16 +232,6 @@ void CaptionWidget::place(Line& line) const {
     line.height = std::max(fontMetrics().height(), qRound(line.ascent + descent));
 }
 
-void CaptionWidget::layOutAgain() {
-    m_layouts.clear();
-    for (Line& line : m_lines) {
-        for (Cell& cell : line.cells) {
-            cell.laid = layOut(cell.laid->text);
-        }
-        place(line);
-    }
-}
-
 int CaptionWidget::lineTop(qsizetype index) const {
     const int leading = fontMetrics().leading();
     int top = contentsRect().top();
@@ -312,40 +300,28 @@ QRect CaptionWidget::lineInk(qsizetype index) const {
     return ink;
 }
 
-const CaptionWidget::Cell* CaptionWidget::cellAt(qsizetype index, int offset,
-                                                 int* cellStart) const {
+QRect CaptionWidget::characterRect(qsizetype index, int offset) const {
     const Line& line = m_lines[static_cast<std::size_t>(index)];
     int start = 0;
     for (const Cell& cell : line.cells) {
         const auto end = start + static_cast<int>(cell.laid->text.size());
         if (offset < end || &cell == &line.cells.back()) {
-            *cellStart = start;
-            return &cell;
+            const QTextLine textLine = cell.laid->layout.lineAt(0);
+            if (!textLine.isValid()) {
+                return {};
+            }
+            const auto at = static_cast<int>(common::drawnOffset(
+                cell.laid->marks, static_cast<std::size_t>(std::max(0, offset - start))));
+            const qreal from = textLine.cursorToX(at);
+            const qreal to = textLine.cursorToX(at + 1);
+            const qreal origin = lineLeft(index) + cell.left;
+            const int left = static_cast<int>(std::floor(origin + std::min(from, to)));
+            const int right = static_cast<int>(std::ceil(origin + std::max(from, to)));
+            return {left, lineTop(index), std::max(1, right - left), line.height};
         }
         start = end;
     }
-    return nullptr;
-}
-
-QRect CaptionWidget::characterRect(qsizetype index, int offset) const {
-    int start = 0;
-    const Cell* cell = cellAt(index, offset, &start);
-    if (!cell) {
-        return {};
-    }
-    const QTextLine textLine = cell->laid->layout.lineAt(0);
-    if (!textLine.isValid()) {
-        return {};
-    }
-    const auto at = static_cast<int>(common::drawnOffset(
-        cell->laid->marks, static_cast<std::size_t>(std::max(0, offset - start))));
-    const qreal from = textLine.cursorToX(at);
-    const qreal to = textLine.cursorToX(at + 1);
-    const qreal origin = lineLeft(index) + cell->left;
-    const int left = static_cast<int>(std::floor(origin + std::min(from, to)));
-    const int right = static_cast<int>(std::ceil(origin + std::max(from, to)));
-    return {left, lineTop(index), std::max(1, right - left),
-            m_lines[static_cast<std::size_t>(index)].height};
+    return {};
 }
 
 int CaptionWidget::offsetAt(qsizetype index, int x) const {
@@ -407,7 +383,13 @@ void CaptionWidget::paintEvent(QPaintEvent* event) {
 
 void CaptionWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        layOutAgain();
+        m_layouts.clear();
+        for (Line& line : m_lines) {
+            for (Cell& cell : line.cells) {
+                cell.laid = layOut(cell.laid->text);
+            }
+            place(line);
+        }
         updateGeometry();
     }
     QLabel::changeEvent(event);

@@ -29,7 +29,6 @@ class CaptionWidget final : public QLabel {
 
 public:
     explicit CaptionWidget(QWidget* parent);
-    ~CaptionWidget() override;
 
     // Takes the caption's lines, of which change names those that differ from the lines it
     // had. A cell laid out wider or narrower than before moves the cells after it: the change
@@ -92,14 +91,11 @@ private:
     // Lays out every cell of a line afresh.
     void layOutCells(Line& line, const common::Cells& cells) const;
     void place(Line& line) const;
-    void layOutAgain();
     int lineTop(qsizetype index) const;
     int lineLeft(qsizetype index) const;
     QRect cellRect(qsizetype index, const Cell& cell, const QRectF& covered) const;
     // What a line's glyphs cover, its band included: descenders can reach below the band.
     QRect lineInk(qsizetype index) const;
-    // The cell of a line that holds offset, and the offset at which that cell starts.
-    const Cell* cellAt(qsizetype index, int offset, int* cellStart) const;
     void drawFrame(QPainter& painter) const;
     void announceChange(const QString& before, const QString& after);
 
