@@ -172,35 +172,32 @@ std::shared_ptr<const CaptionWidget::Layout> CaptionWidget::layOut(const QString
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     laid->layout.setTextOption(option);
     laid->layout.setCacheEnabled(true);
+    // The first line of a layout is always made, even for an empty text.
     laid->layout.beginLayout();
     QTextLine textLine = laid->layout.createLine();
-    if (textLine.isValid()) {
-        textLine.setLineWidth(1e6);
-        textLine.setPosition(QPointF(0, 0));
-    }
+    textLine.setLineWidth(1e6);
+    textLine.setPosition(QPointF(0, 0));
     laid->layout.endLayout();
-    if (textLine.isValid()) {
-        laid->width = textLine.naturalTextWidth();
-        // Glyphs from a fallback font (Japanese, Arabic) can be taller than the main font.
-        laid->ascent = textLine.ascent();
-        laid->descent = textLine.descent();
-        // Only where glyphs are drawn does a cell differ from the background; a pixel more
-        // on each side takes in what smoothing adds at the edges.
-        laid->glyphs = laid->layout.glyphRuns();
-        for (const QGlyphRun& run : laid->glyphs) {
-            const QRawFont glyphFont = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype at = 0; at < glyphs.size(); ++at) {
-                const QRectF glyph = glyphFont.boundingRect(glyphs[at]);
-                if (!glyph.isEmpty()) {
-                    laid->ink = laid->ink.united(glyph.translated(positions[at]));
-                }
+    laid->width = textLine.naturalTextWidth();
+    // Glyphs from a fallback font (Japanese, Arabic) can be taller than the main font.
+    laid->ascent = textLine.ascent();
+    laid->descent = textLine.descent();
+    // Only where glyphs are drawn does a cell differ from the background; a pixel more on each
+    // side takes in what smoothing adds at the edges.
+    laid->glyphs = laid->layout.glyphRuns();
+    for (const QGlyphRun& run : laid->glyphs) {
+        const QRawFont glyphFont = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype at = 0; at < glyphs.size(); ++at) {
+            const QRectF glyph = glyphFont.boundingRect(glyphs[at]);
+            if (!glyph.isEmpty()) {
+                laid->ink = laid->ink.united(glyph.translated(positions[at]));
             }
         }
-        if (!laid->ink.isNull()) {
-            laid->ink.adjust(-1, -1, 1, 1);
-        }
+    }
+    if (!laid->ink.isNull()) {
+        laid->ink.adjust(-1, -1, 1, 1);
     }
     // Should the labels show ever new texts, the kept layouts start afresh.
     constexpr qsizetype kept = 256;
@@ -307,9 +304,6 @@ QRect CaptionWidget::characterRect(qsizetype index, int offset) const {
         const auto end = start + static_cast<int>(cell.laid->text.size());
         if (offset < end || &cell == &line.cells.back()) {
             const QTextLine textLine = cell.laid->layout.lineAt(0);
-            if (!textLine.isValid()) {
-                return {};
-            }
             const auto at = static_cast<int>(common::drawnOffset(
                 cell.laid->marks, static_cast<std::size_t>(std::max(0, offset - start))));
             const qreal from = textLine.cursorToX(at);
@@ -332,7 +326,7 @@ int CaptionWidget::offsetAt(qsizetype index, int x) const {
         const Layout& laid = *cell.laid;
         if (local < cell.left + laid.width || &cell == &line.cells.back()) {
             const QTextLine textLine = laid.layout.lineAt(0);
-            const int drawn = textLine.isValid() ? textLine.xToCursor(local - cell.left) : 0;
+            const int drawn = textLine.xToCursor(local - cell.left);
             return start + static_cast<int>(
                                common::lineOffset(laid.marks, static_cast<std::size_t>(drawn)));
         }
