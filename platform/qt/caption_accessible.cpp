@@ -21,11 +21,7 @@ QAccessibleInterface* captionFactory(const QString& className, QObject* object) 
 } // namespace
 
 void installCaptionAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(captionFactory);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(captionFactory);
 }
 
 CaptionAccessible::CaptionAccessible(CaptionWidget* widget)
@@ -76,62 +72,13 @@ int CaptionAccessible::characterCount() const {
     return static_cast<int>(caption()->text().size());
 }
 
-qsizetype CaptionAccessible::lineOf(int offset, int* lineStart) const {
+QRect CaptionAccessible::characterRect(int offset) const {
     const QString text = caption()->text();
     const int at = std::clamp(offset, 0, static_cast<int>(text.size()));
     // A negative start would make lastIndexOf search from the end.
-    *lineStart = at == 0 ? 0 : static_cast<int>(text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1);
-    return text.left(at).count(QLatin1Char('\n'));
-}
-
-QString CaptionAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
-                                        int* startOffset, int* endOffset) const {
-    if (boundary != QAccessible::LineBoundary && boundary != QAccessible::ParagraphBoundary) {
-        return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
-    }
-    // Each caption line is one line on the screen; the line break belongs to the line before.
-    const QString text = caption()->text();
-    int start = 0;
-    lineOf(offset, &start);
-    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-    end = end < 0 ? text.size() : end + 1;
-    *startOffset = start;
-    *endOffset = static_cast<int>(end);
-    return text.mid(start, end - start);
-}
-
-QString CaptionAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
-                                            int* startOffset, int* endOffset) const {
-    if (boundary != QAccessible::LineBoundary && boundary != QAccessible::ParagraphBoundary) {
-        return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset, endOffset);
-    }
-    int start = 0;
-    lineOf(offset, &start);
-    if (start == 0) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    return textAtOffset(start - 1, boundary, startOffset, endOffset);
-}
-
-QString CaptionAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
-                                           int* startOffset, int* endOffset) const {
-    if (boundary != QAccessible::LineBoundary && boundary != QAccessible::ParagraphBoundary) {
-        return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
-    }
-    int start = 0;
-    int end = 0;
-    textAtOffset(offset, boundary, &start, &end);
-    if (end >= characterCount() || caption()->text().at(end - 1) != QLatin1Char('\n')) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    return textAtOffset(end, boundary, startOffset, endOffset);
-}
-
-QRect CaptionAccessible::characterRect(int offset) const {
-    int start = 0;
-    const qsizetype line = lineOf(offset, &start);
+    const int start =
+        at == 0 ? 0 : static_cast<int>(text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1);
+    const qsizetype line = text.left(at).count(QLatin1Char('\n'));
     if (line >= caption()->lineCount()) {
         return {};
     }
@@ -153,11 +100,10 @@ int CaptionAccessible::offsetAtPoint(const QPoint& point) const {
     return -1;
 }
 
-QString CaptionAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+QString CaptionAccessible::attributes(int, int* startOffset, int* endOffset) const {
     // The text has one font and colour throughout.
     *startOffset = 0;
     *endOffset = characterCount();
-    (void)offset;
     return {};
 }
 

@@ -25,13 +25,9 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
+    // Qt's own text interface finds the lines at the line breaks of text(), so the lines are
+    // read as they are shown, and each line break belongs to the line before it.
     QString text(int startOffset, int endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
@@ -40,11 +36,10 @@ public:
 
 private:
     CaptionWidget* caption() const;
-    // The line that holds offset, and the offset at which that line starts.
-    qsizetype lineOf(int offset, int* lineStart) const;
 };
 
-// Makes Qt ask for a CaptionAccessible for every CaptionWidget; once is enough.
+// Makes Qt ask for a CaptionAccessible for every CaptionWidget. Qt keeps a factory once
+// however often it is installed, and forgets it with its application.
 void installCaptionAccessibility();
 
 } // namespace platform::qt

@@ -52,8 +52,6 @@ CaptionWidget::CaptionWidget(QWidget* parent) : QLabel(parent) {
     installCaptionAccessibility();
 }
 
-CaptionWidget::~CaptionWidget() = default;
-
 void CaptionWidget::setEventSink(EventSink sink) {
     eventSink = sink;
 }
@@ -157,11 +155,6 @@ void CaptionWidget::announceChange(const QString& before, const QString& after) 
     send(&textChanged);
 }
 
-void CaptionWidget::setTextAlignment(Qt::Alignment alignment) {
-    m_alignment = alignment;
-    update();
-}
-
 std::shared_ptr<const CaptionWidget::Layout> CaptionWidget::layOut(const QString& text) const {
     if (const auto found = m_layouts.constFind(text); found != m_layouts.constEnd()) {
         return *found;
@@ -179,35 +172,32 @@ std::shared_ptr<const CaptionWidget::Layout> CaptionWidget::layOut(const QString
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     laid->layout.setTextOption(option);
     laid->layout.setCacheEnabled(true);
+    // The first line of a layout is always made, even for an empty text.
     laid->layout.beginLayout();
     QTextLine textLine = laid->layout.createLine();
-    if (textLine.isValid()) {
-        textLine.setLineWidth(1e6);
-        textLine.setPosition(QPointF(0, 0));
-    }
+    textLine.setLineWidth(1e6);
+    textLine.setPosition(QPointF(0, 0));
     laid->layout.endLayout();
-    if (textLine.isValid()) {
-        laid->width = textLine.naturalTextWidth();
-        // Glyphs from a fallback font (Japanese, Arabic) can be taller than the main font.
-        laid->ascent = textLine.ascent();
-        laid->descent = textLine.descent();
-        // Only where glyphs are drawn does a cell differ from the background; a pixel more
-        // on each side takes in what smoothing adds at the edges.
-        laid->glyphs = laid->layout.glyphRuns();
-        for (const QGlyphRun& run : laid->glyphs) {
-            const QRawFont glyphFont = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype at = 0; at < glyphs.size(); ++at) {
-                const QRectF glyph = glyphFont.boundingRect(glyphs[at]);
-                if (!glyph.isEmpty()) {
-                    laid->ink = laid->ink.united(glyph.translated(positions[at]));
-                }
+    laid->width = textLine.naturalTextWidth();
+    // Glyphs from a fallback font (Japanese, Arabic) can be taller than the main font.
+    laid->ascent = textLine.ascent();
+    laid->descent = textLine.descent();
+    // Only where glyphs are drawn does a cell differ from the background; a pixel more on each
+    // side takes in what smoothing adds at the edges.
+    laid->glyphs = laid->layout.glyphRuns();
+    for (const QGlyphRun& run : laid->glyphs) {
+        const QRawFont glyphFont = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype at = 0; at < glyphs.size(); ++at) {
+            const QRectF glyph = glyphFont.boundingRect(glyphs[at]);
+            if (!glyph.isEmpty()) {
+                laid->ink = laid->ink.united(glyph.translated(positions[at]));
             }
         }
-        if (!laid->ink.isNull()) {
-            laid->ink.adjust(-1, -1, 1, 1);
-        }
+    }
+    if (!laid->ink.isNull()) {
+        laid->ink.adjust(-1, -1, 1, 1);
     }
     // Should the labels show ever new texts, the kept layouts start afresh.
     constexpr qsizetype kept = 256;
@@ -239,16 +229,6 @@ void CaptionWidget::place(Line& line) const {
     line.height = std::max(fontMetrics().height(), qRound(line.ascent + descent));
 }
 
-void CaptionWidget::layOutAgain() {
-    m_layouts.clear();
-    for (Line& line : m_lines) {
-        for (Cell& cell : line.cells) {
-            cell.laid = layOut(cell.laid->text);
-        }
-        place(line);
-    }
-}
-
 int CaptionWidget::lineTop(qsizetype index) const {
     const int leading = fontMetrics().leading();
     int top = contentsRect().top();
@@ -261,10 +241,10 @@ int CaptionWidget::lineTop(qsizetype index) const {
 int CaptionWidget::lineLeft(qsizetype index) const {
     const QRect contents = contentsRect();
     const int width = m_lines[static_cast<std::size_t>(index)].width;
-    if (m_alignment & Qt::AlignHCenter) {
+    if (alignment() & Qt::AlignHCenter) {
         return contents.left() + (contents.width() - width) / 2;
     }
-    if (m_alignment & Qt::AlignRight) {
+    if (alignment() & Qt::AlignRight) {
         return contents.right() + 1 - width;
     }
     return contents.left();
@@ -317,59 +297,38 @@ QRect CaptionWidget::lineInk(qsizetype index) const {
     return ink;
 }
 
-const CaptionWidget::Cell* CaptionWidget::cellAt(qsizetype index, int offset,
-                                                 int* cellStart) const {
+QRect CaptionWidget::characterRect(qsizetype index, int offset) const {
     const Line& line = m_lines[static_cast<std::size_t>(index)];
     int start = 0;
     for (const Cell& cell : line.cells) {
         const auto end = start + static_cast<int>(cell.laid->text.size());
         if (offset < end || &cell == &line.cells.back()) {
-            *cellStart = start;
-            return &cell;
+            const QTextLine textLine = cell.laid->layout.lineAt(0);
+            const auto at = static_cast<int>(common::drawnOffset(
+                cell.laid->marks, static_cast<std::size_t>(std::max(0, offset - start))));
+            const qreal from = textLine.cursorToX(at);
+            const qreal to = textLine.cursorToX(at + 1);
+            const qreal origin = lineLeft(index) + cell.left;
+            const int left = static_cast<int>(std::floor(origin + std::min(from, to)));
+            const int right = static_cast<int>(std::ceil(origin + std::max(from, to)));
+            return {left, lineTop(index), std::max(1, right - left), line.height};
         }
         start = end;
     }
-    return nullptr;
-}
-
-QRect CaptionWidget::characterRect(qsizetype index, int offset) const {
-    int start = 0;
-    const Cell* cell = cellAt(index, offset, &start);
-    if (!cell) {
-        return {};
-    }
-    const QTextLine textLine = cell->laid->layout.lineAt(0);
-    if (!textLine.isValid()) {
-        return {};
-    }
-    const auto at = static_cast<int>(common::drawnOffset(
-        cell->laid->marks, static_cast<std::size_t>(std::max(0, offset - start))));
-    const qreal from = textLine.cursorToX(at);
-    const qreal to = textLine.cursorToX(at + 1);
-    const qreal origin = lineLeft(index) + cell->left;
-    const int left = static_cast<int>(std::floor(origin + std::min(from, to)));
-    const int right = static_cast<int>(std::ceil(origin + std::max(from, to)));
-    return {left, lineTop(index), std::max(1, right - left),
-            m_lines[static_cast<std::size_t>(index)].height};
+    return {};
 }
 
 int CaptionWidget::offsetAt(qsizetype index, int x) const {
     const Line& line = m_lines[static_cast<std::size_t>(index)];
     const qreal local = x - lineLeft(index);
     int start = 0;
-    int length = 0;
-    for (const Cell& cell : line.cells) {
-        length += static_cast<int>(cell.laid->text.size());
-    }
     for (const Cell& cell : line.cells) {
         const Layout& laid = *cell.laid;
         if (local < cell.left + laid.width || &cell == &line.cells.back()) {
             const QTextLine textLine = laid.layout.lineAt(0);
-            const int drawn = textLine.isValid() ? textLine.xToCursor(local - cell.left) : 0;
-            const int offset =
-                start +
-                static_cast<int>(common::lineOffset(laid.marks, static_cast<std::size_t>(drawn)));
-            return std::clamp(offset, 0, length);
+            const int drawn = textLine.xToCursor(local - cell.left);
+            return start + static_cast<int>(
+                               common::lineOffset(laid.marks, static_cast<std::size_t>(drawn)));
         }
         start += static_cast<int>(laid.text.size());
     }
@@ -418,7 +377,13 @@ void CaptionWidget::paintEvent(QPaintEvent* event) {
 
 void CaptionWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        layOutAgain();
+        m_layouts.clear();
+        for (Line& line : m_lines) {
+            for (Cell& cell : line.cells) {
+                cell.laid = layOut(cell.laid->text);
+            }
+            place(line);
+        }
         updateGeometry();
     }
     QLabel::changeEvent(event);

@@ -16,10 +16,10 @@
 // most of what a refresh costs, so the rest stays as it is, laid out and on the screen.
 //
 // It is a QLabel so that it names the control it is the label of (its buddy) the way Qt's
-// own labels do; the text is its own, and its accessibility interface reads it from here.
-// Each line is laid out cell by cell (see common::Cells); each cell is measured as it is laid
-// out and drawn, with the fallback fonts that its glyphs come from, and every cell is a
-// left-to-right paragraph.
+// own labels do, and takes its alignment from QLabel's; the text is its own, and its accessibility
+// interface reads it from here. Each line is laid out cell by cell (see common::Cells); each cell
+// is measured as it is laid out and drawn, with the fallback fonts that its glyphs come from, and
+// every cell is a left-to-right paragraph.
 class QAccessibleEvent;
 
 namespace platform::qt {
@@ -29,7 +29,6 @@ class CaptionWidget final : public QLabel {
 
 public:
     explicit CaptionWidget(QWidget* parent);
-    ~CaptionWidget() override;
 
     // Takes the caption's lines, of which change names those that differ from the lines it
     // had. A cell laid out wider or narrower than before moves the cells after it: the change
@@ -42,7 +41,6 @@ public:
     // leaves it out of what they see.
     void setDecorative(bool decorative) { m_decorative = decorative; }
     bool isDecorative() const { return m_decorative; }
-    void setTextAlignment(Qt::Alignment alignment);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -93,20 +91,16 @@ private:
     // Lays out every cell of a line afresh.
     void layOutCells(Line& line, const common::Cells& cells) const;
     void place(Line& line) const;
-    void layOutAgain();
     int lineTop(qsizetype index) const;
     int lineLeft(qsizetype index) const;
     QRect cellRect(qsizetype index, const Cell& cell, const QRectF& covered) const;
     // What a line's glyphs cover, its band included: descenders can reach below the band.
     QRect lineInk(qsizetype index) const;
-    // The cell of a line that holds offset, and the offset at which that cell starts.
-    const Cell* cellAt(qsizetype index, int offset, int* cellStart) const;
     void drawFrame(QPainter& painter) const;
     void announceChange(const QString& before, const QString& after);
 
     std::vector<Line> m_lines;
     mutable QHash<QString, std::shared_ptr<const Layout>> m_layouts;
-    Qt::Alignment m_alignment{Qt::AlignLeft};
     bool m_decorative{false};
 };
 

@@ -1,7 +1,5 @@
 #include "platform/qt/qt_beeper.h"
 
-#include "platform/qt/qt_units.h"
-
 #include <QApplication>
 #include <QPalette>
 #include <QTimer>
@@ -31,8 +29,6 @@ void flash(QWidget* widget) {
 }
 
 } // namespace
-
-QtBeeper::QtBeeper() : m_flash(onWayland()) {}
 
 void QtBeeper::beep() {
     QApplication::beep();

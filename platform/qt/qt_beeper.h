@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/toolkit.h"
+#include "platform/qt/qt_units.h"
 
 namespace platform::qt {
 
@@ -8,8 +8,7 @@ namespace platform::qt {
 // instead: the focused field flashes, as a desktop's visual bell does.
 class QtBeeper final : public Beeper {
 public:
-    QtBeeper();
-    explicit QtBeeper(bool flash) : m_flash(flash) {}
+    explicit QtBeeper(bool flash = onWayland()) : m_flash(flash) {}
 
     void beep() override;
 

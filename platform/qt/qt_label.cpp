@@ -8,7 +8,7 @@ namespace platform::qt {
 QtLabel::QtLabel(QWidget* parent, const Twips& twips, const LabelDesign& design)
     : QtControl<common::LabelBase>(new CaptionWidget(parent), twips, design.autoSize) {
     CaptionWidget* const widget = label();
-    widget->setTextAlignment(toQtAlignment(design.alignment));
+    widget->setAlignment(toQtAlignment(design.alignment));
     widget->setFont(toQFont(design.font));
     if (design.border) {
         widget->setFrameStyle(QFrame::Box | QFrame::Plain);

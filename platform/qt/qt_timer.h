@@ -14,7 +14,6 @@ public:
     void setEnabled(bool enabled) override;
 
 private:
-    std::function<void()> m_onTick;
     QTimer m_timer;
 };
 

@@ -23,7 +23,12 @@ QtToolkit::QtToolkit()
 }
 
 std::unique_ptr<Window> QtToolkit::createWindow(const WindowDesign& design) {
-    return std::make_unique<QtWindow>(design, Twips(twipsPerPixelX()), m_icon, m_calendars);
+    // Qt lays windows out in device-independent pixels on every screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const Twips twips = m_twipsPerPixelOverride > 0
+                            ? Twips(m_twipsPerPixelOverride)
+                            : Twips::ofDpi(screen ? screen->logicalDotsPerInchX() : 0);
+    return std::make_unique<QtWindow>(design, twips, m_icon, m_calendars);
 }
 
 std::unique_ptr<Timer> QtToolkit::createTimer(int intervalMilliseconds,
@@ -33,15 +38,6 @@ std::unique_ptr<Timer> QtToolkit::createTimer(int intervalMilliseconds,
 
 void QtToolkit::defer(std::function<void()> task) {
     QTimer::singleShot(0, QCoreApplication::instance(), std::move(task));
-}
-
-double QtToolkit::twipsPerPixelX() const {
-    if (m_twipsPerPixelOverride > 0) {
-        return m_twipsPerPixelOverride;
-    }
-    // Qt lays windows out in device-independent pixels on every screen.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return Twips::ofDpi(screen ? screen->logicalDotsPerInchX() : 0).perPixel();
 }
 
 core::RegionalSettings QtToolkit::regionalSettings() const {

@@ -24,8 +24,6 @@ public:
     void setTwipsPerPixelX(double twipsPerPixel) { m_twipsPerPixelOverride = twipsPerPixel; }
 
 private:
-    double twipsPerPixelX() const;
-
     QIcon m_icon;
     std::shared_ptr<CalendarPool> m_calendars;
     double m_twipsPerPixelOverride{0};

@@ -152,6 +152,25 @@ TEST_F(UiTest, EveryLabelOfTheMainWindowReadsAsStaticTextNamedByItsCaptionTheCre
         offset = end;
     }
     EXPECT_EQ(offset, countdown->characterCount());
+
+    // And a line back and a line on, from anywhere in a line; nothing before the first.
+    const QString whole = countdown->text(0, countdown->characterCount());
+    const auto secondStart = static_cast<int>(whole.indexOf(QLatin1Char('\n')) + 1);
+    const auto thirdStart = static_cast<int>(whole.indexOf(QLatin1Char('\n'), secondStart) + 1);
+    ASSERT_GT(thirdStart, secondStart) << "the countdown has at least three lines";
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(countdown->textBeforeOffset(secondStart + 1, QAccessible::LineBoundary, &start, &end),
+              whole.left(secondStart));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, secondStart);
+    EXPECT_EQ(countdown->textAfterOffset(1, QAccessible::LineBoundary, &start, &end),
+              whole.mid(secondStart, thirdStart - secondStart));
+    EXPECT_EQ(start, secondStart);
+    EXPECT_EQ(end, thirdStart);
+    EXPECT_TRUE(countdown->textBeforeOffset(1, QAccessible::LineBoundary, &start, &end).isEmpty());
+    EXPECT_EQ(start, -1);
+    EXPECT_EQ(end, -1);
 }
 
 TEST_F(UiTest, ACaptionChangeIsAnnouncedOnceAndATickWithinTheSecondIsNot) {
