@@ -26,7 +26,9 @@ Win32Button::Win32Button(Win32Window& window, const ButtonDesign& design)
 }
 
 void Win32Button::click() {
-    window().click(*this);
+    // As the button reports a click, whoever pressed it.
+    SendMessageW(window().handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(handle()));
 }
 
 void Win32Button::setFocus() {

@@ -364,7 +364,8 @@ void Win32Label::paintTransparent(HDC dc, const RECT& part) {
     }
     const Selection selected(memory.get(), bitmap.get());
     SetViewportOrgEx(memory.get(), -part.left, -part.top, nullptr);
-    FillRect(memory.get(), &part, window().backgroundBrush());
+    // The dialog's own background, as the dialog manager paints it.
+    FillRect(memory.get(), &part, GetSysColorBrush(COLOR_BTNFACE));
     window().paintTransparentLabels(memory.get(), handle(), part);
     SetViewportOrgEx(memory.get(), 0, 0, nullptr);
     BitBlt(dc, part.left, part.top, width, height, memory.get(), 0, 0, SRCCOPY);

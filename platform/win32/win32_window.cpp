@@ -98,7 +98,10 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     if (!m_fixedScale && dpi > 0) {
         setTwips(common::Twips::ofDpi(dpi));
     }
-    setClientSize();
+    RECT frame{0, 0, twips().toPixels(design.clientWidth), twips().toPixels(design.clientHeight)};
+    adjustFrame(handle(), frame, twips().dpi());
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (design.closeBox) {
         // Like a dialog's: only Move and Close, since the window can be neither sized nor
         // minimised.
@@ -142,7 +145,7 @@ INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return TRUE;
     case WM_NOTIFY:
         if (reinterpret_cast<const NMHDR*>(lParam)->code == NM_SETFOCUS) {
-            focusTaken(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom);
+            focus(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom);
         }
         return FALSE;
     case WM_CLOSE:
@@ -241,10 +244,6 @@ HDC Win32Window::measuringDc() {
         m_measuringDc.reset(CreateCompatibleDC(nullptr));
     }
     return m_measuringDc.get();
-}
-
-HBRUSH Win32Window::backgroundBrush() const {
-    return GetSysColorBrush(COLOR_BTNFACE);
 }
 
 void Win32Window::setIcons() {
@@ -354,15 +353,6 @@ void Win32Window::setOuterPixelWidth(int pixels) {
 }
 
 void Win32Window::focus(HWND control) {
-    focusTaken(control);
-}
-
-void Win32Window::click(const Win32Button& button) {
-    SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button.handle()), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button.handle()));
-}
-
-void Win32Window::focusTaken(HWND control) {
     // The dialog manager draws the default button anew when the focus moves by Tab or by
     // WM_NEXTDLGCTL; a control that took the focus by a click tells it the same way.
     SendMessageW(handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
@@ -370,7 +360,7 @@ void Win32Window::focusTaken(HWND control) {
 
 void Win32Window::OnCommand(int id, HWND control, UINT code) {
     if (code == BN_SETFOCUS || code == EN_SETFOCUS) {
-        focusTaken(control);
+        focus(control);
         return;
     }
     // A click, an access key, Enter (the default button's identifier) and Esc (IDCANCEL, the
@@ -427,14 +417,6 @@ void Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
     SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     setIcons();
-}
-
-void Win32Window::setClientSize() {
-    RECT frame{0, 0, twips().toPixels(m_design.clientWidth),
-               twips().toPixels(m_design.clientHeight)};
-    adjustFrame(handle(), frame, twips().dpi());
-    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace platform::win32

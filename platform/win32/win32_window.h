@@ -13,7 +13,6 @@
 namespace platform::win32 {
 
 class ChildControl;
-class Win32Button;
 class Win32Label;
 
 // A top-level window of the program: the main window or the settings dialog. Both are windows
@@ -47,10 +46,8 @@ public:
     HFONT windowFont();
     // A device context for measuring text in the window's fonts, which needs no window.
     HDC measuringDc();
-    HBRUSH backgroundBrush() const;
     // Moves the focus as Tab would, so that the dialog manager draws the default button anew.
     void focus(HWND control);
-    void click(const Win32Button& button);
     void nameBy(Win32Label& label, ChildControl& control);
     // Paints the transparent labels that lie under a part of the target (one of them, or the
     // window itself), in the order they were added, so that labels drawn over each other look
@@ -62,7 +59,6 @@ private:
     INT_PTR handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     void OnCommand(int id, HWND control, UINT code);
-    void focusTaken(HWND control);
     void OnPaint(HWND hwnd);
     void OnSysColorChange(HWND hwnd);
     void OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested);
@@ -70,7 +66,6 @@ private:
     template <typename Control, typename Design> Control& add(const Design& design);
     int outerPixelWidth() const override;
     void setOuterPixelWidth(int pixels) override;
-    void setClientSize();
     void restack();
     void setIcons();
 
