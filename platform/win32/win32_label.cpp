@@ -266,7 +266,8 @@ COLORREF Win32Label::textColour() const {
 
 void Win32Label::setLabelFor(Control& control) {
     if (auto* named = dynamic_cast<ChildControl*>(&control)) {
-        window().nameBy(*this, *named);
+        m_names = named;
+        named->takeName(toWide(caption()));
     }
 }
 

@@ -27,6 +27,8 @@ public:
     Win32Label(Win32Window& window, const LabelDesign& design);
 
     void setLabelFor(Control& control) override;
+    // The control this label names, if any.
+    const ChildControl* names() const { return m_names; }
 
     bool transparent() const { return !m_background.has_value(); }
     // Draws the caption without background, the top left corner of its client area at origin.
@@ -68,6 +70,7 @@ private:
     int m_lineHeight{0};
     SIZE m_frame{0, 0}; // the border around the client area
     SIZE m_size{0, 0};  // the label's size, as last set
+    const ChildControl* m_names{nullptr};
 };
 
 } // namespace platform::win32

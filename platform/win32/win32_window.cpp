@@ -120,9 +120,6 @@ Win32Window::~Win32Window() {
         SetWindowLongPtrW(handle(), DWLP_USER, 0);
         ShowWindow(handle(), SW_HIDE);
     }
-    // The child windows go with their parent, before the control objects that subclass them.
-    m_handle.reset();
-    m_controls.clear();
 }
 
 INT_PTR CALLBACK Win32Window::dialogProcedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -177,9 +174,7 @@ template <typename ControlType, typename Design>
 ControlType& Win32Window::add(const Design& design) {
     auto control = std::make_unique<ControlType>(*this, design);
     ControlType& result = *control;
-    m_children.push_back(&result);
     m_controls.push_back(std::move(control));
-    m_stackingChanged = true;
     return result;
 }
 
@@ -257,32 +252,25 @@ void Win32Window::setIcons() {
 }
 
 void Win32Window::restack() {
-    if (!m_stackingChanged) {
-        return;
-    }
-    m_stackingChanged = false;
     // Tab visits the controls in the order of the windows' stacking, so the controls that take
     // the focus stand in the order they were added. A label that names a control stands just
     // before it, where screen readers look for a field's name; the other labels lie below all
     // controls, as a design's labels lie below its buttons where they overlap.
     std::vector<HWND> order;
-    std::vector<bool> placed(m_labels.size(), false);
-    for (const ChildControl* child : m_children) {
+    for (const auto& child : m_controls) {
         if (!child->takesFocus()) {
             continue;
         }
-        for (const Naming& naming : m_namings) {
-            if (naming.control == child) {
-                const auto at = std::find(m_labels.begin(), m_labels.end(), naming.label);
-                placed[static_cast<std::size_t>(at - m_labels.begin())] = true;
-                order.push_back(naming.label->handle());
+        for (const Win32Label* label : m_labels) {
+            if (label->names() == child.get()) {
+                order.push_back(label->handle());
             }
         }
         order.push_back(child->handle());
     }
-    for (std::size_t index = 0; index < m_labels.size(); ++index) {
-        if (!placed[index]) {
-            order.push_back(m_labels[index]->handle());
+    for (const Win32Label* label : m_labels) {
+        if (std::find(order.begin(), order.end(), label->handle()) == order.end()) {
+            order.push_back(label->handle());
         }
     }
     HWND after = HWND_TOP;
@@ -290,16 +278,6 @@ void Win32Window::restack() {
         SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = child;
     }
-}
-
-void Win32Window::nameBy(Win32Label& label, ChildControl& control) {
-    m_namings.erase(
-        std::remove_if(m_namings.begin(), m_namings.end(),
-                       [&label](const Naming& naming) { return naming.label == &label; }),
-        m_namings.end());
-    m_namings.push_back({&label, &control});
-    m_stackingChanged = true;
-    control.takeName(toWide(label.caption()));
 }
 
 void Win32Window::paintTransparentLabels(HDC dc, HWND target, const RECT& part) const {
@@ -390,7 +368,7 @@ void Win32Window::OnPaint(HWND hwnd) {
 void Win32Window::OnSysColorChange(HWND hwnd) {
     // The user changed the colour scheme. The common controls learn of it only from their
     // parent; the labels read the system's colours as they paint.
-    for (const ChildControl* child : m_children) {
+    for (const auto& child : m_controls) {
         SendMessageW(child->handle(), WM_SYSCOLORCHANGE, 0, 0);
     }
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -405,7 +383,7 @@ void Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
     // The controls take their new fonts before the old ones go.
     std::vector<CachedFont> oldFonts = std::move(m_fonts);
     m_fonts.clear();
-    for (ChildControl* child : m_children) {
+    for (const auto& child : m_controls) {
         child->rescale(factor);
     }
     oldFonts.clear();

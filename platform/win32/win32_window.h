@@ -48,7 +48,6 @@ public:
     HDC measuringDc();
     // Moves the focus as Tab would, so that the dialog manager draws the default button anew.
     void focus(HWND control);
-    void nameBy(Win32Label& label, ChildControl& control);
     // Paints the transparent labels that lie under a part of the target (one of them, or the
     // window itself), in the order they were added, so that labels drawn over each other look
     // the same whichever repaints.
@@ -71,25 +70,20 @@ private:
 
     WindowDesign m_design;
     bool m_fixedScale;
-    UniqueWindow m_handle;
-    UniqueIcon m_bigIcon;
-    UniqueIcon m_smallIcon;
-    std::vector<std::unique_ptr<Control>> m_controls;
-    std::vector<ChildControl*> m_children; // in the order added
+    std::vector<std::unique_ptr<ChildControl>> m_controls; // in the order added
     std::vector<Win32Label*> m_labels;
-    struct Naming {
-        Win32Label* label;
-        ChildControl* control;
-    };
-    std::vector<Naming> m_namings;
     struct CachedFont {
         Font font;
         UniqueFont handle;
     };
     std::vector<CachedFont> m_fonts;
     UniqueMemoryDc m_measuringDc;
-    bool m_stackingChanged{false};
+    UniqueIcon m_bigIcon;
+    UniqueIcon m_smallIcon;
     int m_nextId{100};
+    // Destroyed first: the child windows go with it, before the control objects that subclass
+    // them and the fonts they use.
+    UniqueWindow m_handle;
 };
 
 } // namespace platform::win32
