@@ -17,9 +17,8 @@ Win32Button::Win32Button(Win32Window& window, const ButtonDesign& design)
               design.role == ButtonRole::Cancel || design.role == ButtonRole::DefaultAndCancel
                   ? IDCANCEL
                   : 0),
-          design.role),
-      m_fontDesign(design.font) {
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
+          design.role) {
+    setFont(design.font);
     if (isDefault()) {
         SendMessageW(window.handle(), DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(handle())), 0);
     }
@@ -37,11 +36,6 @@ void Win32Button::setFocus() {
 
 bool Win32Button::hasFocus() const {
     return GetFocus() == handle();
-}
-
-void Win32Button::rescale(double factor) {
-    ChildControl::rescale(factor);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().font(m_fontDesign)), TRUE);
 }
 
 } // namespace platform::win32

@@ -29,6 +29,14 @@ void ChildControl::rescale(double factor) {
     SetWindowPos(m_handle, nullptr, scaled(rect.left, factor), scaled(rect.top, factor),
                  scaled(rect.right - rect.left, factor), scaled(rect.bottom - rect.top, factor),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_font) {
+        SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_window.font(*m_font)), TRUE);
+    }
+}
+
+void ChildControl::setFont(const Font& font) {
+    m_font = font;
+    SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_window.font(font)), FALSE);
 }
 
 template <typename Base> const common::Twips& Win32Control<Base>::twips() const {

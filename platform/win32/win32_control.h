@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,10 +36,13 @@ protected:
 
     RECT rectInParent() const;
     Win32Window& window() const { return m_window; }
+    // Gives the control a font of its window, made anew whenever the resolution changes.
+    void setFont(const Font& font);
 
 private:
     Win32Window& m_window;
     HWND m_handle;
+    std::optional<Font> m_font;
 };
 
 // A control over its child window, at its window's resolution. Base is the common part of

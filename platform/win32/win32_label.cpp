@@ -60,7 +60,7 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     : Win32Control<common::LabelBase>(
           window, window.createChild(WC_STATICW, L"", staticStyle(design), 0, design.bounds),
           design.autoSize),
-      m_decorative(design.decorative), m_alignment(design.alignment), m_fontDesign(design.font) {
+      m_decorative(design.decorative), m_alignment(design.alignment) {
     if (design.background) {
         m_background = toColorRef(*design.background);
     }
@@ -71,10 +71,9 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
         // The window has not been shown yet: the label never shows up on the screen.
         ShowWindow(handle(), SW_HIDE);
     }
-    m_font = window.font(m_fontDesign);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     SetWindowSubclass(handle(), &Win32Label::subclassProcedure, subclassId,
                       reinterpret_cast<DWORD_PTR>(this));
+    setFont(design.font);
     const RECT rect = rectInParent();
     m_size = {rect.right - rect.left, rect.bottom - rect.top};
     measureFont();
@@ -108,6 +107,11 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(self->m_text.size());
+    case WM_SETFONT:
+        // Painted with the font the lines were measured in: the label repaints itself once it
+        // has measured them anew.
+        self->m_font = reinterpret_cast<HFONT>(wParam);
+        return DefSubclassProc(hwnd, message, wParam, FALSE);
     case WM_PRINTCLIENT: {
         RECT client{};
         GetClientRect(hwnd, &client);
@@ -281,8 +285,6 @@ void Win32Label::resizePixels(int width, int height) {
 
 void Win32Label::rescale(double factor) {
     ChildControl::rescale(factor);
-    m_font = window().font(m_fontDesign);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     const RECT rect = rectInParent();
     m_size = {rect.right - rect.left, rect.bottom - rect.top};
     measureFont();

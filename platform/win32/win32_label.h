@@ -65,7 +65,6 @@ private:
     std::optional<COLORREF> m_foreground; // none: the system's
     bool m_decorative;
     Alignment m_alignment;
-    Font m_fontDesign;
     HFONT m_font{nullptr};
     int m_lineHeight{0};
     SIZE m_frame{0, 0}; // the border around the client area

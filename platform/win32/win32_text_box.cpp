@@ -44,9 +44,8 @@ Win32TextBox::Win32TextBox(Win32Window& window, const TextBoxDesign& design)
     : Win32Control<common::ControlBase<TextBox>>(
           window, window.createChild(WC_EDITW, L"",
                                      WS_TABSTOP | ES_AUTOHSCROLL | alignmentStyle(design.alignment),
-                                     WS_EX_CLIENTEDGE, design.bounds)),
-      m_fontDesign(design.font) {
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
+                                     WS_EX_CLIENTEDGE, design.bounds)) {
+    setFont(design.font);
     if (design.maxLength > 0) {
         SendMessageW(handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
     }
@@ -149,11 +148,6 @@ void Win32TextBox::setFocus() {
 
 bool Win32TextBox::hasFocus() const {
     return GetFocus() == handle();
-}
-
-void Win32TextBox::rescale(double factor) {
-    ChildControl::rescale(factor);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().font(m_fontDesign)), TRUE);
 }
 
 } // namespace platform::win32
