@@ -17,11 +17,7 @@ constexpr UINT syncVisibilityMessage = WM_APP + 1;
 constexpr UINT_PTR subclassId = 1;
 
 DWORD staticStyle(const LabelDesign& design) {
-    DWORD style = SS_NOPREFIX | alignmentStyle(design.alignment);
-    if (design.border) {
-        style |= WS_BORDER;
-    }
-    return style;
+    return SS_NOPREFIX | alignmentStyle(design.alignment) | (design.border ? WS_BORDER : 0U);
 }
 
 common::Reading readingOf(char32_t code) {
@@ -124,17 +120,18 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     case WM_NCDESTROY:
         // The subclass goes with the window; left to the system, its record stays behind.
         RemoveWindowSubclass(hwnd, &Win32Label::subclassProcedure, subclassId);
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        break;
     case WM_WINDOWPOSCHANGING:
     case WM_WINDOWPOSCHANGED:
         if (self->m_decorative) {
             // Drawn by others: its old place and its new one are painted again.
             self->invalidate(nullptr);
         }
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        break;
     default:
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        break;
     }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 void Win32Label::measureFont() {
@@ -208,7 +205,11 @@ bool Win32Label::fitToLines() {
     if (fitted.cx == m_size.cx && fitted.cy == m_size.cy) {
         return false;
     }
-    resizePixels(fitted.cx, fitted.cy);
+    m_size = fitted;
+    SetWindowPos(handle(), nullptr, 0, 0, fitted.cx, fitted.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The lines move within a new width unless they stand at the left.
+    invalidate(nullptr);
     return true;
 }
 
@@ -273,14 +274,6 @@ void Win32Label::setLabelFor(Control& control) {
         m_names = named;
         named->takeName(toWide(caption()));
     }
-}
-
-void Win32Label::resizePixels(int width, int height) {
-    m_size = {width, height};
-    SetWindowPos(handle(), nullptr, 0, 0, width, height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The lines move within a new width unless they stand at the left.
-    invalidate(nullptr);
 }
 
 void Win32Label::rescale(double factor) {

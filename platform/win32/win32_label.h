@@ -53,7 +53,6 @@ private:
     void measure(std::size_t index);
     RECT lineRect(std::size_t index) const;
     int lineLeft(std::size_t index, const RECT& line) const;
-    void resizePixels(int width, int height);
     // Marks a part of the label, or all of it, to be painted again.
     void invalidate(const RECT* part);
     COLORREF textColour() const;
