@@ -12,11 +12,6 @@ namespace {
 
 constexpr UINT_PTR subclassId = 1;
 
-std::wstring wideUnitsOf(std::uint32_t code) {
-    const std::u16string units = common::unitsOf(code);
-    return {units.begin(), units.end()};
-}
-
 std::wstring clipboardText(HWND owner) {
     std::wstring text;
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) {
@@ -115,15 +110,12 @@ void Win32TextBox::typeCharacter(std::uint32_t code, LPARAM lParam) {
     if (passed == 0) {
         return;
     }
-    for (const wchar_t unit : wideUnitsOf(passed)) {
+    for (const char16_t unit : common::unitsOf(passed)) {
         DefSubclassProc(handle(), WM_CHAR, unit, lParam);
     }
 }
 
 void Win32TextBox::paste() {
-    if (GetWindowLongPtrW(handle(), GWL_STYLE) & ES_READONLY) {
-        return;
-    }
     const std::wstring pasted = clipboardText(handle());
     const std::u16string passed = common::passAsTyped(
         std::u16string_view(reinterpret_cast<const char16_t*>(pasted.data()), pasted.size()),
