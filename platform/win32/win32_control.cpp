@@ -1,8 +1,5 @@
 #include "platform/win32/win32_control.h"
 
-#include "platform/common/button_base.h"
-#include "platform/common/calendar_base.h"
-#include "platform/common/label_base.h"
 #include "platform/win32/win32_window.h"
 
 #include <cmath>
@@ -39,13 +36,8 @@ void ChildControl::setFont(const Font& font) {
     SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_window.font(font)), FALSE);
 }
 
-template <typename Base> const common::Twips& Win32Control<Base>::twips() const {
-    return window().twips();
+const common::Twips& ChildControl::windowTwips() const {
+    return m_window.twips();
 }
-
-template class Win32Control<common::LabelBase>;
-template class Win32Control<common::ButtonBase>;
-template class Win32Control<common::CalendarBase>;
-template class Win32Control<common::ControlBase<TextBox>>;
 
 } // namespace platform::win32

@@ -36,6 +36,7 @@ protected:
 
     RECT rectInParent() const;
     Win32Window& window() const { return m_window; }
+    const common::Twips& windowTwips() const;
     // Gives the control a font of its window, made anew whenever the resolution changes.
     void setFont(const Font& font);
 
@@ -53,7 +54,7 @@ protected:
     Win32Control(Win32Window& window, HWND handle, BaseArguments&&... arguments)
         : Base(std::forward<BaseArguments>(arguments)...), ChildControl(window, handle) {}
 
-    const common::Twips& twips() const override;
+    const common::Twips& twips() const override { return windowTwips(); }
     common::PixelBounds pixelBounds() const override {
         const RECT rect = rectInParent();
         return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
