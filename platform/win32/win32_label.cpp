@@ -70,9 +70,7 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     SetWindowSubclass(handle(), &Win32Label::subclassProcedure, subclassId,
                       reinterpret_cast<DWORD_PTR>(this));
     setFont(design.font);
-    const RECT rect = rectInParent();
-    m_size = {rect.right - rect.left, rect.bottom - rect.top};
-    measureFont();
+    measureFontAndSize();
     setCaption(design.caption);
 }
 
@@ -134,7 +132,7 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-void Win32Label::measureFont() {
+void Win32Label::measureFontAndSize() {
     HDC dc = window().measuringDc();
     const Selection font(dc, m_font);
     TEXTMETRICW metrics{};
@@ -145,8 +143,8 @@ void Win32Label::measureFont() {
     RECT client{};
     GetWindowRect(handle(), &outer);
     GetClientRect(handle(), &client);
-    m_frame = {(outer.right - outer.left) - client.right,
-               (outer.bottom - outer.top) - client.bottom};
+    m_size = {outer.right - outer.left, outer.bottom - outer.top};
+    m_frame = {m_size.cx - client.right, m_size.cy - client.bottom};
 }
 
 void Win32Label::measure(std::size_t index) {
@@ -278,9 +276,7 @@ void Win32Label::setLabelFor(Control& control) {
 
 void Win32Label::rescale(double factor) {
     ChildControl::rescale(factor);
-    const RECT rect = rectInParent();
-    m_size = {rect.right - rect.left, rect.bottom - rect.top};
-    measureFont();
+    measureFontAndSize();
     for (std::size_t index = 0; index < m_lines.size(); ++index) {
         measure(index);
     }

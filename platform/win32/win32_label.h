@@ -49,7 +49,7 @@ private:
     void paint(HDC dc, const RECT& part);
     void paintOpaque(HDC dc, const RECT& part);
     void paintTransparent(HDC dc, const RECT& part);
-    void measureFont();
+    void measureFontAndSize();
     void measure(std::size_t index);
     RECT lineRect(std::size_t index) const;
     int lineLeft(std::size_t index, const RECT& line) const;
