@@ -286,15 +286,12 @@ void Win32Window::paintTransparentLabels(HDC dc, HWND target, const RECT& part) 
             continue;
         }
         // Where the label's client area lies, in the target's client coordinates.
-        POINT origin{0, 0};
-        ClientToScreen(label->handle(), &origin);
-        ScreenToClient(target, &origin);
         RECT client{};
         GetClientRect(label->handle(), &client);
-        OffsetRect(&client, origin.x, origin.y);
+        MapWindowPoints(label->handle(), target, reinterpret_cast<POINT*>(&client), 2);
         RECT overlap{};
         if (IntersectRect(&overlap, &client, &part)) {
-            label->drawCaption(dc, origin);
+            label->drawCaption(dc, {client.left, client.top});
         }
     }
 }
