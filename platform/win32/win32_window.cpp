@@ -72,7 +72,8 @@ UniqueIcon loadProgramIcon(int metric, unsigned dpi) {
 Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twipsPerPixel)
     : WindowBase(twipsPerPixel ? common::Twips(*twipsPerPixel)
                                : common::Twips::ofDpi(GetDpiForSystem())),
-      m_design(design), m_fixedScale(twipsPerPixel.has_value()) {
+      m_design(design), m_fixedScale(twipsPerPixel.has_value()),
+      m_measuringDc(CreateCompatibleDC(nullptr)) {
     // A fixed border: a caption, no sizing frame, no minimise or maximise button. The system
     // menu brings the close box with it. A tool window has a narrow caption and no taskbar
     // entry.
@@ -232,13 +233,6 @@ HFONT Win32Window::windowFont() {
     Font system{fromWide(metrics.lfMessageFont.lfFaceName),
                 std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / twips().dpi(), false, false};
     return font(system);
-}
-
-HDC Win32Window::measuringDc() {
-    if (!m_measuringDc) {
-        m_measuringDc.reset(CreateCompatibleDC(nullptr));
-    }
-    return m_measuringDc.get();
 }
 
 void Win32Window::setIcons() {

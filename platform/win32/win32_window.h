@@ -45,7 +45,7 @@ public:
     HFONT font(const Font& font);
     HFONT windowFont();
     // A device context for measuring text in the window's fonts, which needs no window.
-    HDC measuringDc();
+    HDC measuringDc() const { return m_measuringDc.get(); }
     // Moves the focus as Tab would, so that the dialog manager draws the default button anew.
     void focus(HWND control);
     // Paints the transparent labels that lie under a part of the target (one of them, or the
