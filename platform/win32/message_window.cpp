@@ -8,8 +8,7 @@ constexpr wchar_t className[] = L"Harrwerk.Messages";
 
 } // namespace
 
-MessageWindow::MessageWindow(std::function<void(UINT, WPARAM, LPARAM)> handler)
-    : m_handler(std::move(handler)) {
+MessageWindow::MessageWindow(std::function<void()> handler) : m_handler(std::move(handler)) {
     static const ATOM registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
@@ -28,7 +27,7 @@ LRESULT CALLBACK MessageWindow::windowProcedure(HWND hwnd, UINT message, WPARAM 
                                                 LPARAM lParam) {
     auto* self = reinterpret_cast<MessageWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self && (message == WM_TIMER || message >= WM_APP)) {
-        self->m_handler(message, wParam, lParam);
+        self->m_handler();
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -17,16 +17,17 @@ Win32Button::Win32Button(Win32Window& window, const ButtonDesign& design)
               design.role == ButtonRole::Cancel || design.role == ButtonRole::DefaultAndCancel
                   ? IDCANCEL
                   : 0),
-          design.role),
-      m_fontDesign(design.font) {
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
+          design.role) {
+    setFont(design.font);
     if (isDefault()) {
         SendMessageW(window.handle(), DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(handle())), 0);
     }
 }
 
 void Win32Button::click() {
-    window().click(*this);
+    // As the button reports a click, whoever pressed it.
+    SendMessageW(window().handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(handle()));
 }
 
 void Win32Button::setFocus() {
@@ -35,11 +36,6 @@ void Win32Button::setFocus() {
 
 bool Win32Button::hasFocus() const {
     return GetFocus() == handle();
-}
-
-void Win32Button::rescale(double factor) {
-    ChildControl::rescale(factor);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().font(m_fontDesign)), TRUE);
 }
 
 } // namespace platform::win32

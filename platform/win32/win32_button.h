@@ -15,10 +15,6 @@ public:
     void setFocus() override;
     bool hasFocus() const override;
     bool takesFocus() const override { return true; }
-    void rescale(double factor) override;
-
-private:
-    Font m_fontDesign;
 };
 
 } // namespace platform::win32

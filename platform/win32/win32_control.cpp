@@ -1,8 +1,5 @@
 #include "platform/win32/win32_control.h"
 
-#include "platform/common/button_base.h"
-#include "platform/common/calendar_base.h"
-#include "platform/common/label_base.h"
 #include "platform/win32/win32_window.h"
 
 #include <cmath>
@@ -29,15 +26,18 @@ void ChildControl::rescale(double factor) {
     SetWindowPos(m_handle, nullptr, scaled(rect.left, factor), scaled(rect.top, factor),
                  scaled(rect.right - rect.left, factor), scaled(rect.bottom - rect.top, factor),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_font) {
+        SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_window.font(*m_font)), TRUE);
+    }
 }
 
-template <typename Base> const common::Twips& Win32Control<Base>::twips() const {
-    return window().twips();
+void ChildControl::setFont(const Font& font) {
+    m_font = font;
+    SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_window.font(font)), FALSE);
 }
 
-template class Win32Control<common::LabelBase>;
-template class Win32Control<common::ButtonBase>;
-template class Win32Control<common::CalendarBase>;
-template class Win32Control<common::ControlBase<TextBox>>;
+const common::Twips& ChildControl::windowTwips() const {
+    return m_window.twips();
+}
 
 } // namespace platform::win32

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,10 +38,14 @@ protected:
 
     RECT rectInParent() const;
     Win32Window& window() const { return m_window; }
+    const common::Twips& windowTwips() const;
+    // Gives the control a font of its window, made anew whenever the resolution changes.
+    void setFont(const Font& font);
 
 private:
     Win32Window& m_window;
     HWND m_handle;
+    std::optional<Font> m_font;
 };
 
 // A control over its child window, at its window's resolution. Base is the common part of
@@ -51,7 +56,7 @@ protected:
     Win32Control(Win32Window& window, HWND handle, BaseArguments&&... arguments)
         : Base(std::forward<BaseArguments>(arguments)...), ChildControl(window, handle) {}
 
-    const common::Twips& twips() const override;
+    const common::Twips& twips() const override { return windowTwips(); }
     common::PixelBounds pixelBounds() const override {
         const RECT rect = rectInParent();
         return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};

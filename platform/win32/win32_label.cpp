@@ -17,11 +17,7 @@ constexpr UINT syncVisibilityMessage = WM_APP + 1;
 constexpr UINT_PTR subclassId = 1;
 
 DWORD staticStyle(const LabelDesign& design) {
-    DWORD style = SS_NOPREFIX | alignmentStyle(design.alignment);
-    if (design.border) {
-        style |= WS_BORDER;
-    }
-    return style;
+    return SS_NOPREFIX | alignmentStyle(design.alignment) | (design.border ? WS_BORDER : 0U);
 }
 
 common::Reading readingOf(char32_t code) {
@@ -60,7 +56,7 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     : Win32Control<common::LabelBase>(
           window, window.createChild(WC_STATICW, L"", staticStyle(design), 0, design.bounds),
           design.autoSize),
-      m_decorative(design.decorative), m_alignment(design.alignment), m_fontDesign(design.font) {
+      m_decorative(design.decorative), m_alignment(design.alignment) {
     if (design.background) {
         m_background = toColorRef(*design.background);
     }
@@ -71,13 +67,10 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
         // The window has not been shown yet: the label never shows up on the screen.
         ShowWindow(handle(), SW_HIDE);
     }
-    m_font = window.font(m_fontDesign);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     SetWindowSubclass(handle(), &Win32Label::subclassProcedure, subclassId,
                       reinterpret_cast<DWORD_PTR>(this));
-    const RECT rect = rectInParent();
-    m_size = {rect.right - rect.left, rect.bottom - rect.top};
-    measureFont();
+    setFont(design.font);
+    measureFontAndSize();
     setCaption(design.caption);
 }
 
@@ -108,6 +101,11 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(self->m_text.size());
+    case WM_SETFONT:
+        // Painted with the font the lines were measured in: the label repaints itself once it
+        // has measured them anew.
+        self->m_font = reinterpret_cast<HFONT>(wParam);
+        return DefSubclassProc(hwnd, message, wParam, FALSE);
     case WM_PRINTCLIENT: {
         RECT client{};
         GetClientRect(hwnd, &client);
@@ -120,20 +118,21 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     case WM_NCDESTROY:
         // The subclass goes with the window; left to the system, its record stays behind.
         RemoveWindowSubclass(hwnd, &Win32Label::subclassProcedure, subclassId);
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        break;
     case WM_WINDOWPOSCHANGING:
     case WM_WINDOWPOSCHANGED:
         if (self->m_decorative) {
             // Drawn by others: its old place and its new one are painted again.
             self->invalidate(nullptr);
         }
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        break;
     default:
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        break;
     }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-void Win32Label::measureFont() {
+void Win32Label::measureFontAndSize() {
     HDC dc = window().measuringDc();
     const Selection font(dc, m_font);
     TEXTMETRICW metrics{};
@@ -144,8 +143,8 @@ void Win32Label::measureFont() {
     RECT client{};
     GetWindowRect(handle(), &outer);
     GetClientRect(handle(), &client);
-    m_frame = {(outer.right - outer.left) - client.right,
-               (outer.bottom - outer.top) - client.bottom};
+    m_size = {outer.right - outer.left, outer.bottom - outer.top};
+    m_frame = {m_size.cx - client.right, m_size.cy - client.bottom};
 }
 
 void Win32Label::measure(std::size_t index) {
@@ -204,7 +203,11 @@ bool Win32Label::fitToLines() {
     if (fitted.cx == m_size.cx && fitted.cy == m_size.cy) {
         return false;
     }
-    resizePixels(fitted.cx, fitted.cy);
+    m_size = fitted;
+    SetWindowPos(handle(), nullptr, 0, 0, fitted.cx, fitted.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The lines move within a new width unless they stand at the left.
+    invalidate(nullptr);
     return true;
 }
 
@@ -266,25 +269,14 @@ COLORREF Win32Label::textColour() const {
 
 void Win32Label::setLabelFor(Control& control) {
     if (auto* named = dynamic_cast<ChildControl*>(&control)) {
-        window().nameBy(*this, *named);
+        m_names = named;
+        named->takeName(toWide(caption()));
     }
-}
-
-void Win32Label::resizePixels(int width, int height) {
-    m_size = {width, height};
-    SetWindowPos(handle(), nullptr, 0, 0, width, height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The lines move within a new width unless they stand at the left.
-    invalidate(nullptr);
 }
 
 void Win32Label::rescale(double factor) {
     ChildControl::rescale(factor);
-    m_font = window().font(m_fontDesign);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    const RECT rect = rectInParent();
-    m_size = {rect.right - rect.left, rect.bottom - rect.top};
-    measureFont();
+    measureFontAndSize();
     for (std::size_t index = 0; index < m_lines.size(); ++index) {
         measure(index);
     }
@@ -364,7 +356,8 @@ void Win32Label::paintTransparent(HDC dc, const RECT& part) {
     }
     const Selection selected(memory.get(), bitmap.get());
     SetViewportOrgEx(memory.get(), -part.left, -part.top, nullptr);
-    FillRect(memory.get(), &part, window().backgroundBrush());
+    // The dialog's own background, as the dialog manager paints it.
+    FillRect(memory.get(), &part, GetSysColorBrush(COLOR_BTNFACE));
     window().paintTransparentLabels(memory.get(), handle(), part);
     SetViewportOrgEx(memory.get(), 0, 0, nullptr);
     BitBlt(dc, part.left, part.top, width, height, memory.get(), 0, 0, SRCCOPY);

@@ -27,6 +27,8 @@ public:
     Win32Label(Win32Window& window, const LabelDesign& design);
 
     void setLabelFor(Control& control) override;
+    // The control this label names, if any.
+    const ChildControl* names() const { return m_names; }
 
     bool transparent() const { return !m_background.has_value(); }
     // Draws the caption without background, the top left corner of its client area at origin.
@@ -47,11 +49,10 @@ private:
     void paint(HDC dc, const RECT& part);
     void paintOpaque(HDC dc, const RECT& part);
     void paintTransparent(HDC dc, const RECT& part);
-    void measureFont();
+    void measureFontAndSize();
     void measure(std::size_t index);
     RECT lineRect(std::size_t index) const;
     int lineLeft(std::size_t index, const RECT& line) const;
-    void resizePixels(int width, int height);
     // Marks a part of the label, or all of it, to be painted again.
     void invalidate(const RECT* part);
     COLORREF textColour() const;
@@ -63,11 +64,11 @@ private:
     std::optional<COLORREF> m_foreground; // none: the system's
     bool m_decorative;
     Alignment m_alignment;
-    Font m_fontDesign;
     HFONT m_font{nullptr};
     int m_lineHeight{0};
     SIZE m_frame{0, 0}; // the border around the client area
     SIZE m_size{0, 0};  // the label's size, as last set
+    const ChildControl* m_names{nullptr};
 };
 
 } // namespace platform::win32

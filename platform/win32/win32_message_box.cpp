@@ -1,5 +1,6 @@
 #include "platform/win32/win32_message_box.h"
 
+#include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_units.h"
 #include "platform/win32/win32_window.h"
 
@@ -28,39 +29,22 @@ LRESULT CALLBACK escapeAnswersNo(HWND box, UINT message, WPARAM wParam, LPARAM l
 
 // The buttons of a message box speak the language of Windows' own user interface. While a
 // box of this program opens, a hook names them in German, as the rest of the program speaks.
-class GermanButtons {
-public:
-    GermanButtons()
-        : m_hook(SetWindowsHookExW(WH_CBT, &GermanButtons::hookProcedure, nullptr,
-                                   GetCurrentThreadId())) {}
-    ~GermanButtons() {
-        if (m_hook) {
-            UnhookWindowsHookEx(m_hook);
-        }
-    }
-    GermanButtons(const GermanButtons&) = delete;
-    GermanButtons& operator=(const GermanButtons&) = delete;
-
-private:
-    static LRESULT CALLBACK hookProcedure(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE) {
-            HWND box = reinterpret_cast<HWND>(wParam);
-            wchar_t className[16]{};
-            GetClassNameW(box, className, 16);
-            if (lstrcmpW(className, L"#32770") == 0) {
-                SetDlgItemTextW(box, IDYES, L"&Ja");
-                SetDlgItemTextW(box, IDNO, L"&Nein");
-                SetDlgItemTextW(box, IDOK, L"OK");
-                if (GetDlgItem(box, IDNO)) {
-                    SetWindowSubclass(box, &escapeAnswersNo, subclassId, 0);
-                }
+LRESULT CALLBACK germanButtons(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        wchar_t className[16]{};
+        GetClassNameW(box, className, 16);
+        if (lstrcmpW(className, L"#32770") == 0) {
+            SetDlgItemTextW(box, IDYES, L"&Ja");
+            SetDlgItemTextW(box, IDNO, L"&Nein");
+            SetDlgItemTextW(box, IDOK, L"OK");
+            if (GetDlgItem(box, IDNO)) {
+                SetWindowSubclass(box, &escapeAnswersNo, subclassId, 0);
             }
         }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
     }
-
-    HHOOK m_hook;
-};
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 int show(const std::string& text, const std::string& title, UINT type) {
     // Also while another program is active, as when the window is closed from the taskbar.
@@ -70,7 +54,7 @@ int show(const std::string& text, const std::string& title, UINT type) {
     if (!owner) {
         type |= MB_TASKMODAL;
     }
-    const GermanButtons buttons;
+    const UniqueHook hook(SetWindowsHookExW(WH_CBT, &germanButtons, nullptr, GetCurrentThreadId()));
     return MessageBoxW(owner, toWide(text).c_str(), toWide(title).c_str(), type);
 }
 

@@ -35,37 +35,26 @@ std::string gregorianEraName(const wchar_t* localeName) {
 } // namespace
 
 core::RegionalSettings regionalSettingsFrom(const wchar_t* localeName) {
-    // Windows counts Monday as day 1 and Sunday as day 7; ours start on Sunday.
-    constexpr LCTYPE dayNames[7] = {LOCALE_SDAYNAME7, LOCALE_SDAYNAME1, LOCALE_SDAYNAME2,
-                                    LOCALE_SDAYNAME3, LOCALE_SDAYNAME4, LOCALE_SDAYNAME5,
-                                    LOCALE_SDAYNAME6};
-    constexpr LCTYPE shortDayNames[7] = {LOCALE_SABBREVDAYNAME7, LOCALE_SABBREVDAYNAME1,
-                                         LOCALE_SABBREVDAYNAME2, LOCALE_SABBREVDAYNAME3,
-                                         LOCALE_SABBREVDAYNAME4, LOCALE_SABBREVDAYNAME5,
-                                         LOCALE_SABBREVDAYNAME6};
-    constexpr LCTYPE monthNames[12] = {
-        LOCALE_SMONTHNAME1, LOCALE_SMONTHNAME2,  LOCALE_SMONTHNAME3,  LOCALE_SMONTHNAME4,
-        LOCALE_SMONTHNAME5, LOCALE_SMONTHNAME6,  LOCALE_SMONTHNAME7,  LOCALE_SMONTHNAME8,
-        LOCALE_SMONTHNAME9, LOCALE_SMONTHNAME10, LOCALE_SMONTHNAME11, LOCALE_SMONTHNAME12};
-    constexpr LCTYPE shortMonthNames[12] = {
-        LOCALE_SABBREVMONTHNAME1,  LOCALE_SABBREVMONTHNAME2,  LOCALE_SABBREVMONTHNAME3,
-        LOCALE_SABBREVMONTHNAME4,  LOCALE_SABBREVMONTHNAME5,  LOCALE_SABBREVMONTHNAME6,
-        LOCALE_SABBREVMONTHNAME7,  LOCALE_SABBREVMONTHNAME8,  LOCALE_SABBREVMONTHNAME9,
-        LOCALE_SABBREVMONTHNAME10, LOCALE_SABBREVMONTHNAME11, LOCALE_SABBREVMONTHNAME12};
-
+    // The names' constants are numbered in a row, the days from Monday.
+    static_assert(LOCALE_SDAYNAME7 == LOCALE_SDAYNAME1 + 6 &&
+                  LOCALE_SABBREVDAYNAME7 == LOCALE_SABBREVDAYNAME1 + 6 &&
+                  LOCALE_SMONTHNAME12 == LOCALE_SMONTHNAME1 + 11 &&
+                  LOCALE_SABBREVMONTHNAME12 == LOCALE_SABBREVMONTHNAME1 + 11);
     core::RegionalSettings settings;
-    for (std::size_t day = 0; day < 7; ++day) {
-        settings.dayNames[day] = localeText(localeName, dayNames[day]);
-        settings.shortDayNames[day] = localeText(localeName, shortDayNames[day]);
+    for (LCTYPE day = 0; day < 7; ++day) {
+        // Windows counts Monday as day 1 and Sunday as day 7; ours start on Sunday.
+        const LCTYPE fromMonday = (day + 6) % 7;
+        settings.dayNames[day] = localeText(localeName, LOCALE_SDAYNAME1 + fromMonday);
+        settings.shortDayNames[day] = localeText(localeName, LOCALE_SABBREVDAYNAME1 + fromMonday);
     }
-    for (std::size_t month = 0; month < 12; ++month) {
+    for (LCTYPE month = 0; month < 12; ++month) {
         // Languages such as Polish or Russian name the month in another case beside a day
         // number than alone.
         settings.monthNames[month] =
-            localeText(localeName, monthNames[month] | LOCALE_RETURN_GENITIVE_NAMES);
-        settings.standaloneMonthNames[month] = localeText(localeName, monthNames[month]);
-        settings.shortMonthNames[month] =
-            localeText(localeName, shortMonthNames[month] | LOCALE_RETURN_GENITIVE_NAMES);
+            localeText(localeName, (LOCALE_SMONTHNAME1 + month) | LOCALE_RETURN_GENITIVE_NAMES);
+        settings.standaloneMonthNames[month] = localeText(localeName, LOCALE_SMONTHNAME1 + month);
+        settings.shortMonthNames[month] = localeText(
+            localeName, (LOCALE_SABBREVMONTHNAME1 + month) | LOCALE_RETURN_GENITIVE_NAMES);
     }
     settings.eraName = gregorianEraName(localeName);
     settings.longDatePattern = localeText(localeName, LOCALE_SLONGDATE);

@@ -12,11 +12,6 @@ namespace {
 
 constexpr UINT_PTR subclassId = 1;
 
-std::wstring wideUnitsOf(std::uint32_t code) {
-    const std::u16string units = common::unitsOf(code);
-    return {units.begin(), units.end()};
-}
-
 std::wstring clipboardText(HWND owner) {
     std::wstring text;
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) {
@@ -44,9 +39,8 @@ Win32TextBox::Win32TextBox(Win32Window& window, const TextBoxDesign& design)
     : Win32Control<common::ControlBase<TextBox>>(
           window, window.createChild(WC_EDITW, L"",
                                      WS_TABSTOP | ES_AUTOHSCROLL | alignmentStyle(design.alignment),
-                                     WS_EX_CLIENTEDGE, design.bounds)),
-      m_fontDesign(design.font) {
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.font(m_fontDesign)), FALSE);
+                                     WS_EX_CLIENTEDGE, design.bounds)) {
+    setFont(design.font);
     if (design.maxLength > 0) {
         SendMessageW(handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
     }
@@ -116,15 +110,12 @@ void Win32TextBox::typeCharacter(std::uint32_t code, LPARAM lParam) {
     if (passed == 0) {
         return;
     }
-    for (const wchar_t unit : wideUnitsOf(passed)) {
+    for (const char16_t unit : common::unitsOf(passed)) {
         DefSubclassProc(handle(), WM_CHAR, unit, lParam);
     }
 }
 
 void Win32TextBox::paste() {
-    if (GetWindowLongPtrW(handle(), GWL_STYLE) & ES_READONLY) {
-        return;
-    }
     const std::wstring pasted = clipboardText(handle());
     const std::u16string passed = common::passAsTyped(
         std::u16string_view(reinterpret_cast<const char16_t*>(pasted.data()), pasted.size()),
@@ -149,11 +140,6 @@ void Win32TextBox::setFocus() {
 
 bool Win32TextBox::hasFocus() const {
     return GetFocus() == handle();
-}
-
-void Win32TextBox::rescale(double factor) {
-    ChildControl::rescale(factor);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().font(m_fontDesign)), TRUE);
 }
 
 } // namespace platform::win32

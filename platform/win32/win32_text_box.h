@@ -21,7 +21,6 @@ public:
     void setFocus() override;
     bool hasFocus() const override;
     bool takesFocus() const override { return true; }
-    void rescale(double factor) override;
 
 private:
     static LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -30,7 +29,6 @@ private:
     void typeCharacter(std::uint32_t code, LPARAM lParam);
     void paste();
 
-    Font m_fontDesign;
     std::function<std::uint32_t(std::uint32_t)> m_onKeyPress;
     wchar_t m_pendingHighSurrogate{0};
 };

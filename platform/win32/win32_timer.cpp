@@ -13,8 +13,8 @@ constexpr UINT_PTR timerId = 1;
 Win32Timer::Win32Timer(int intervalMilliseconds, std::function<void()> onTick)
     : m_onTick(std::move(onTick)),
       m_interval(static_cast<UINT>(intervalMilliseconds > 0 ? intervalMilliseconds : 1)),
-      m_window([this](UINT message, WPARAM, LPARAM) {
-          if (message == WM_TIMER && m_enabled) {
+      m_window([this] {
+          if (m_enabled) {
               const common::Tick tick;
               m_onTick();
           }

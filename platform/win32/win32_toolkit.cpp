@@ -9,16 +9,12 @@
 
 namespace platform::win32 {
 
-namespace {
-
-constexpr UINT deferredMessage = WM_APP;
-
-} // namespace
-
 Win32Toolkit::Win32Toolkit()
-    : m_messages([this](UINT message, WPARAM, LPARAM) {
-          if (message == deferredMessage) {
-              runDeferred();
+    : m_messages([this] {
+          if (!m_deferred.empty()) {
+              auto task = std::move(m_deferred.front());
+              m_deferred.pop_front();
+              task();
           }
       }) {
     INITCOMMONCONTROLSEX controls{};
@@ -38,16 +34,7 @@ std::unique_ptr<Timer> Win32Toolkit::createTimer(int intervalMilliseconds,
 
 void Win32Toolkit::defer(std::function<void()> task) {
     m_deferred.push_back(std::move(task));
-    PostMessageW(m_messages.handle(), deferredMessage, 0, 0);
-}
-
-void Win32Toolkit::runDeferred() {
-    if (m_deferred.empty()) {
-        return;
-    }
-    auto task = std::move(m_deferred.front());
-    m_deferred.pop_front();
-    task();
+    PostMessageW(m_messages.handle(), WM_APP, 0, 0);
 }
 
 core::RegionalSettings Win32Toolkit::regionalSettings() const {

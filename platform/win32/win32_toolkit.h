@@ -27,8 +27,6 @@ public:
     void setTwipsPerPixelX(double twipsPerPixel) { m_twipsPerPixel = twipsPerPixel; }
 
 private:
-    void runDeferred();
-
     std::optional<double> m_twipsPerPixel;
     std::deque<std::function<void()>> m_deferred;
     MessageWindow m_messages;

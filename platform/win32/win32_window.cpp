@@ -72,7 +72,8 @@ UniqueIcon loadProgramIcon(int metric, unsigned dpi) {
 Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twipsPerPixel)
     : WindowBase(twipsPerPixel ? common::Twips(*twipsPerPixel)
                                : common::Twips::ofDpi(GetDpiForSystem())),
-      m_design(design), m_fixedScale(twipsPerPixel.has_value()) {
+      m_design(design), m_fixedScale(twipsPerPixel.has_value()),
+      m_measuringDc(CreateCompatibleDC(nullptr)) {
     // A fixed border: a caption, no sizing frame, no minimise or maximise button. The system
     // menu brings the close box with it. A tool window has a narrow caption and no taskbar
     // entry.
@@ -98,7 +99,10 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     if (!m_fixedScale && dpi > 0) {
         setTwips(common::Twips::ofDpi(dpi));
     }
-    setClientSize();
+    RECT frame{0, 0, twips().toPixels(design.clientWidth), twips().toPixels(design.clientHeight)};
+    adjustFrame(handle(), frame, twips().dpi());
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (design.closeBox) {
         // Like a dialog's: only Move and Close, since the window can be neither sized nor
         // minimised.
@@ -117,9 +121,6 @@ Win32Window::~Win32Window() {
         SetWindowLongPtrW(handle(), DWLP_USER, 0);
         ShowWindow(handle(), SW_HIDE);
     }
-    // The child windows go with their parent, before the control objects that subclass them.
-    m_handle.reset();
-    m_controls.clear();
 }
 
 INT_PTR CALLBACK Win32Window::dialogProcedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -172,9 +173,7 @@ template <typename ControlType, typename Design>
 ControlType& Win32Window::add(const Design& design) {
     auto control = std::make_unique<ControlType>(*this, design);
     ControlType& result = *control;
-    m_children.push_back(&result);
     m_controls.push_back(std::move(control));
-    m_stackingChanged = true;
     return result;
 }
 
@@ -234,17 +233,6 @@ HFONT Win32Window::windowFont() {
     return font(system);
 }
 
-HDC Win32Window::measuringDc() {
-    if (!m_measuringDc) {
-        m_measuringDc.reset(CreateCompatibleDC(nullptr));
-    }
-    return m_measuringDc.get();
-}
-
-HBRUSH Win32Window::backgroundBrush() const {
-    return GetSysColorBrush(COLOR_BTNFACE);
-}
-
 void Win32Window::setIcons() {
     if (!m_design.programIcon) {
         return;
@@ -256,32 +244,25 @@ void Win32Window::setIcons() {
 }
 
 void Win32Window::restack() {
-    if (!m_stackingChanged) {
-        return;
-    }
-    m_stackingChanged = false;
     // Tab visits the controls in the order of the windows' stacking, so the controls that take
     // the focus stand in the order they were added. A label that names a control stands just
     // before it, where screen readers look for a field's name; the other labels lie below all
     // controls, as a design's labels lie below its buttons where they overlap.
     std::vector<HWND> order;
-    std::vector<bool> placed(m_labels.size(), false);
-    for (const ChildControl* child : m_children) {
+    for (const auto& child : m_controls) {
         if (!child->takesFocus()) {
             continue;
         }
-        for (const Naming& naming : m_namings) {
-            if (naming.control == child) {
-                const auto at = std::find(m_labels.begin(), m_labels.end(), naming.label);
-                placed[static_cast<std::size_t>(at - m_labels.begin())] = true;
-                order.push_back(naming.label->handle());
+        for (const Win32Label* label : m_labels) {
+            if (label->names() == child.get()) {
+                order.push_back(label->handle());
             }
         }
         order.push_back(child->handle());
     }
-    for (std::size_t index = 0; index < m_labels.size(); ++index) {
-        if (!placed[index]) {
-            order.push_back(m_labels[index]->handle());
+    for (const Win32Label* label : m_labels) {
+        if (std::find(order.begin(), order.end(), label->handle()) == order.end()) {
+            order.push_back(label->handle());
         }
     }
     HWND after = HWND_TOP;
@@ -291,31 +272,18 @@ void Win32Window::restack() {
     }
 }
 
-void Win32Window::nameBy(Win32Label& label, ChildControl& control) {
-    m_namings.erase(
-        std::remove_if(m_namings.begin(), m_namings.end(),
-                       [&label](const Naming& naming) { return naming.label == &label; }),
-        m_namings.end());
-    m_namings.push_back({&label, &control});
-    m_stackingChanged = true;
-    control.takeName(toWide(label.caption()));
-}
-
 void Win32Window::paintTransparentLabels(HDC dc, HWND target, const RECT& part) const {
     for (const Win32Label* label : m_labels) {
         if (!label->transparent() || !label->isVisible()) {
             continue;
         }
         // Where the label's client area lies, in the target's client coordinates.
-        POINT origin{0, 0};
-        ClientToScreen(label->handle(), &origin);
-        ScreenToClient(target, &origin);
         RECT client{};
         GetClientRect(label->handle(), &client);
-        OffsetRect(&client, origin.x, origin.y);
+        MapWindowPoints(label->handle(), target, reinterpret_cast<POINT*>(&client), 2);
         RECT overlap{};
         if (IntersectRect(&overlap, &client, &part)) {
-            label->drawCaption(dc, origin);
+            label->drawCaption(dc, {client.left, client.top});
         }
     }
 }
@@ -352,15 +320,6 @@ void Win32Window::setOuterPixelWidth(int pixels) {
 }
 
 void Win32Window::focus(HWND control) {
-    focusTaken(control);
-}
-
-void Win32Window::click(const Win32Button& button) {
-    SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button.handle()), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button.handle()));
-}
-
-void Win32Window::focusTaken(HWND control) {
     // The dialog manager draws the default button anew when the focus moves by Tab or by
     // WM_NEXTDLGCTL; a control that took the focus by a click tells it the same way.
     SendMessageW(handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
@@ -368,7 +327,7 @@ void Win32Window::focusTaken(HWND control) {
 
 void Win32Window::OnCommand(int id, HWND control, UINT code) {
     if (code == BN_SETFOCUS || code == EN_SETFOCUS) {
-        focusTaken(control);
+        focus(control);
         return;
     }
     // A click, an access key, Enter (the default button's identifier) and Esc (IDCANCEL, the
@@ -388,9 +347,9 @@ void Win32Window::OnCommand(int id, HWND control, UINT code) {
 
 void Win32Window::OnNotify(const NMHDR& notification) {
     if (notification.code == NM_SETFOCUS) {
-        focusTaken(notification.hwndFrom);
+        focus(notification.hwndFrom);
     }
-    for (ChildControl* child : m_children) {
+    for (const auto& child : m_controls) {
         if (child->handle() == notification.hwndFrom) {
             child->notified(notification.code);
         }
@@ -409,7 +368,7 @@ void Win32Window::OnPaint(HWND hwnd) {
 void Win32Window::OnSysColorChange(HWND hwnd) {
     // The user changed the colour scheme. The common controls learn of it only from their
     // parent; the labels read the system's colours as they paint.
-    for (const ChildControl* child : m_children) {
+    for (const auto& child : m_controls) {
         SendMessageW(child->handle(), WM_SYSCOLORCHANGE, 0, 0);
     }
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -424,7 +383,7 @@ void Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
     // The controls take their new fonts before the old ones go.
     std::vector<CachedFont> oldFonts = std::move(m_fonts);
     m_fonts.clear();
-    for (ChildControl* child : m_children) {
+    for (const auto& child : m_controls) {
         child->rescale(factor);
     }
     oldFonts.clear();
@@ -436,14 +395,6 @@ void Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
     SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     setIcons();
-}
-
-void Win32Window::setClientSize() {
-    RECT frame{0, 0, twips().toPixels(m_design.clientWidth),
-               twips().toPixels(m_design.clientHeight)};
-    adjustFrame(handle(), frame, twips().dpi());
-    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace platform::win32

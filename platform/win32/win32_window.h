@@ -13,7 +13,6 @@
 namespace platform::win32 {
 
 class ChildControl;
-class Win32Button;
 class Win32Label;
 
 // A top-level window of the program: the main window or the settings dialog. Both are windows
@@ -46,12 +45,9 @@ public:
     HFONT font(const Font& font);
     HFONT windowFont();
     // A device context for measuring text in the window's fonts, which needs no window.
-    HDC measuringDc();
-    HBRUSH backgroundBrush() const;
+    HDC measuringDc() const { return m_measuringDc.get(); }
     // Moves the focus as Tab would, so that the dialog manager draws the default button anew.
     void focus(HWND control);
-    void click(const Win32Button& button);
-    void nameBy(Win32Label& label, ChildControl& control);
     // Paints the transparent labels that lie under a part of the target (one of them, or the
     // window itself), in the order they were added, so that labels drawn over each other look
     // the same whichever repaints.
@@ -63,7 +59,6 @@ private:
 
     void OnCommand(int id, HWND control, UINT code);
     void OnNotify(const NMHDR& notification);
-    void focusTaken(HWND control);
     void OnPaint(HWND hwnd);
     void OnSysColorChange(HWND hwnd);
     void OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested);
@@ -71,31 +66,25 @@ private:
     template <typename Control, typename Design> Control& add(const Design& design);
     int outerPixelWidth() const override;
     void setOuterPixelWidth(int pixels) override;
-    void setClientSize();
     void restack();
     void setIcons();
 
     WindowDesign m_design;
     bool m_fixedScale;
-    UniqueWindow m_handle;
-    UniqueIcon m_bigIcon;
-    UniqueIcon m_smallIcon;
-    std::vector<std::unique_ptr<Control>> m_controls;
-    std::vector<ChildControl*> m_children; // in the order added
+    std::vector<std::unique_ptr<ChildControl>> m_controls; // in the order added
     std::vector<Win32Label*> m_labels;
-    struct Naming {
-        Win32Label* label;
-        ChildControl* control;
-    };
-    std::vector<Naming> m_namings;
     struct CachedFont {
         Font font;
         UniqueFont handle;
     };
     std::vector<CachedFont> m_fonts;
     UniqueMemoryDc m_measuringDc;
-    bool m_stackingChanged{false};
+    UniqueIcon m_bigIcon;
+    UniqueIcon m_smallIcon;
     int m_nextId{100};
+    // Destroyed first: the child windows go with it, before the control objects that subclass
+    // them and the fonts they use.
+    UniqueWindow m_handle;
 };
 
 } // namespace platform::win32
