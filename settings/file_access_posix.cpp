@@ -100,13 +100,7 @@ Error lastError() {
         {ENOTSUP, Failure::NotSupported},
         {EEXIST, Failure::NameTaken},
     };
-    const int number = errno;
-    for (const auto& [known, failure] : failures) {
-        if (known == number) {
-            return {failure, number};
-        }
-    }
-    return {Failure::Other, number};
+    return sortedError(failures, errno);
 }
 
 std::optional<Place> place(const std::string& path) {

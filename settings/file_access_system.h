@@ -4,6 +4,7 @@
 // file_access_windows.cpp: plain mappings onto the system's calls. file_access.cpp builds the
 // whole policy on them. Paths are the exact bytes the system gave (UTF-8 on Windows); nothing
 // here converts them to text.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,17 @@ struct Error {
     Failure failure{Failure::Other};
     int systemError{0}; // errno, or GetLastError() on Windows
 };
+
+// A system's error number sorted by its table of the numbers it knows; any other is Other.
+template <typename Number, std::size_t size>
+Error sortedError(const std::pair<Number, Failure> (&known)[size], Number number) {
+    for (const auto& [listed, failure] : known) {
+        if (listed == number) {
+            return {failure, static_cast<int>(number)};
+        }
+    }
+    return {Failure::Other, static_cast<int>(number)};
+}
 
 namespace system {
 

@@ -97,13 +97,7 @@ Error lastError() {
         {ERROR_FILE_EXISTS, Failure::NameTaken},
         {ERROR_ALREADY_EXISTS, Failure::NameTaken},
     };
-    const DWORD number = GetLastError();
-    for (const auto& [known, failure] : failures) {
-        if (known == number) {
-            return {failure, static_cast<int>(number)};
-        }
-    }
-    return {Failure::Other, static_cast<int>(number)};
+    return sortedError(failures, GetLastError());
 }
 
 std::optional<Place> place(const std::string& path) {
