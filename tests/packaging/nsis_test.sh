@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Runs the Windows installer as a user would, silently, under Wine in a Wine prefix of its own
 # (the user's ~/.wine and the tests' prefix stay untouched), on the display in DISPLAY:
-#   tests/packaging/nsis_test.sh harrwerk-1.00-win64.exe
+#   tests/packaging/nsis_test.sh harrwerk-1.00-win64.exe [PREFIX-TO-START-FROM]
 # Installer and uninstaller speak German; after a silent install the program, its Start menu
 # entry and its entry in "Apps" are there and the program starts; a silent uninstall removes
 # all of it but the user's Harrwerk.INI.
 set -euo pipefail
 installer=$(realpath "$1")
-work=$(mktemp -d)
+template=${2:+$(realpath "$2")}
+# A prefix costs 700 MB of disk. One that is given (the tests') is copied as hard links, which
+# cost next to nothing, so the copy lives beside it, on the same file system. Only the
+# registry files are copied whole: Wine writes a registry file that has other links in place,
+# and replaces one that has none. The rest of a prefix it rewrites only when Wine itself is
+# upgraded.
+if [ -f "$template/system.reg" ]; then
+    work=$(mktemp -d "$(dirname "$template")/nsis-test.XXXXXX")
+else
+    work=$(mktemp -d)
+fi
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
@@ -24,6 +34,13 @@ known_folder() { # the Linux path of a folder Windows names by a variable, such 
 }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Harrwerk'
 
+if [ -f "$template/system.reg" ]; then
+    WINEPREFIX="$template" wineserver -k 2>/dev/null || true
+    cp -al "$template" "$WINEPREFIX"
+    for registry in "$template"/*.reg; do
+        cp --remove-destination "$registry" "$WINEPREFIX/"
+    done
+fi
 wineboot --init >/dev/null 2>&1
 folder="$(known_folder LOCALAPPDATA)/Programs/Harrwerk"
 shortcut="$(known_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/Harrwerk.lnk"
