@@ -8,16 +8,13 @@
 set -euo pipefail
 installer=$(realpath "$1")
 template=${2:+$(realpath "$2")}
+[ -f "$template/system.reg" ] || template=""
 # A prefix costs 700 MB of disk. One that is given (the tests') is copied as hard links, which
 # cost next to nothing, so the copy lives beside it, on the same file system. Only the
 # registry files are copied whole: Wine writes a registry file that has other links in place,
 # and replaces one that has none. The rest of a prefix it rewrites only when Wine itself is
 # upgraded.
-if [ -f "$template/system.reg" ]; then
-    work=$(mktemp -d "$(dirname "$template")/nsis-test.XXXXXX")
-else
-    work=$(mktemp -d)
-fi
+work=$(mktemp -d ${template:+"$(dirname "$template")/nsis-test.XXXXXX"})
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
@@ -34,7 +31,7 @@ known_folder() { # the Linux path of a folder Windows names by a variable, such 
 }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Harrwerk'
 
-if [ -f "$template/system.reg" ]; then
+if [ -n "$template" ]; then
     WINEPREFIX="$template" wineserver -k 2>/dev/null || true
     cp -al "$template" "$WINEPREFIX"
     for registry in "$template"/*.reg; do
