@@ -44,7 +44,7 @@ Answer QtMessageBox::ask(const std::string& text, const std::string& title) {
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     makeRoomForTitle(box);
-    keepNormalState(box);
+    keepNormalState(box, false);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
@@ -52,7 +52,7 @@ void QtMessageBox::warn(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::Warning, toQString(title), captionText(text), QMessageBox::Ok,
                     windowToBelongTo());
     makeRoomForTitle(box);
-    keepNormalState(box);
+    keepNormalState(box, false);
     box.exec();
 }
 

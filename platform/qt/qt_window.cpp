@@ -40,6 +40,17 @@ void showInNormalState(QWidget& widget) {
     window->show();
 }
 
+// Whether the user can bring a minimised window back: through its own taskbar entry, or through
+// that of the window it belongs to, which takes it along when it comes back.
+bool staysMinimised(const QWidget& widget, bool inTaskbar) {
+    const QWindow* window = widget.windowHandle();
+    if (onWayland() || !(window->windowStates() & Qt::WindowMinimized)) {
+        return false;
+    }
+    const QWindow* owner = window->transientParent();
+    return inTaskbar || (owner && (owner->windowStates() & Qt::WindowMinimized));
+}
+
 } // namespace
 
 // The top-level widget, a dialog to Qt whatever role it plays: Enter presses the focused or
@@ -129,18 +140,23 @@ private:
     bool m_forwardingEnter{false};
 };
 
-void keepNormalState(QWidget& widget) {
+void keepNormalState(QWidget& widget, bool inTaskbar) {
     widget.winId();
     QObject::connect(widget.windowHandle(), &QWindow::windowStateChanged, &widget,
-                     [&widget](Qt::WindowState state) {
-                         if (state != Qt::WindowNoState) {
-                             // Not at once: the request may come from Qt's own title bar, which
-                             // showing the window anew replaces. Still ahead of a Wayland
-                             // compositor's answer, which Qt takes on in a later turn of the
-                             // event loop.
-                             QTimer::singleShot(0, &widget,
-                                                [&widget] { showInNormalState(widget); });
+                     [&widget, inTaskbar](Qt::WindowState state) {
+                         if (state == Qt::WindowNoState) {
+                             return;
                          }
+                         // Not at once: the request may come from Qt's own title bar, which
+                         // showing the window anew replaces, and a window manager minimises a
+                         // window's owner before the window. Still ahead of a Wayland
+                         // compositor's answer, which Qt takes on in a later turn of the event
+                         // loop.
+                         QTimer::singleShot(0, &widget, [&widget, inTaskbar] {
+                             if (!staysMinimised(widget, inTaskbar)) {
+                                 showInNormalState(widget);
+                             }
+                         });
                      });
 }
 
@@ -218,7 +234,7 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
         m_host->setFont(toQFont(*design.font));
     }
     m_host->setFixedSize(twips.toPixels(design.clientWidth), twips.toPixels(design.clientHeight));
-    keepNormalState(*m_host);
+    keepNormalState(*m_host, !m_belongsToShownWindow);
 }
 
 QtWindow::~QtWindow() {

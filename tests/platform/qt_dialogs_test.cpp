@@ -113,29 +113,45 @@ TEST(QtMessageBox, IsWideEnoughForItsTitle) {
     EXPECT_GE(seen.width, metrics.horizontalAdvance(title) + 2 * metrics.height());
 }
 
-TEST(QtWindow, AWindowMaximisedOrMinimisedComesBackInItsNormalStateAndSize) {
+TEST(QtWindow, AWindowMaximisedOrMinimisedWhereNothingBringsItBackComesBackAsItWas) {
+    // The offscreen platform stands for X11 here: a window manager and a taskbar.
     struct Case {
         const char* name;
         platform::WindowDesign design;
         Qt::WindowState asked;
+        bool ownerMinimised;
+        Qt::WindowState expected;
     };
     const Case cases[] = {
-        {"a main window maximised", designs::testWindow, Qt::WindowMaximized},
-        {"a main window minimised", designs::testWindow, Qt::WindowMinimized},
-        {"a main window in full screen", designs::testWindow, Qt::WindowFullScreen},
-        {"a dialog maximised", designs::dialogWindow, Qt::WindowMaximized},
-        {"a dialog minimised", designs::dialogWindow, Qt::WindowMinimized},
+        {"a main window maximised", designs::testWindow, Qt::WindowMaximized, false,
+         Qt::WindowNoState},
+        {"a main window in full screen", designs::testWindow, Qt::WindowFullScreen, false,
+         Qt::WindowNoState},
+        {"a main window minimised, which its taskbar entry brings back", designs::testWindow,
+         Qt::WindowMinimized, false, Qt::WindowMinimized},
+        {"a dialog maximised", designs::dialogWindow, Qt::WindowMaximized, false,
+         Qt::WindowNoState},
+        {"a dialog minimised", designs::dialogWindow, Qt::WindowMinimized, false,
+         Qt::WindowNoState},
+        {"a dialog minimised with its minimised owner, with which it comes back",
+         designs::dialogWindow, Qt::WindowMinimized, true, Qt::WindowMinimized},
     };
     for (const Case& c : cases) {
+        platform::qt::QtWindow owner(designs::testWindow, platform::common::Twips(15), QIcon());
+        owner.show();
         platform::qt::QtWindow window(c.design, platform::common::Twips(15), QIcon());
         window.show();
         QWidget* widget = window.widget();
         const QSize size = widget->size();
+        if (c.ownerMinimised) {
+            ASSERT_EQ(widget->windowHandle()->transientParent(), owner.widget()->windowHandle());
+            owner.widget()->windowHandle()->setWindowStates(Qt::WindowMinimized);
+        }
         // As the window system asks it, through the window rather than the widget.
         widget->windowHandle()->setWindowStates(c.asked);
         QTest::qWait(50);
-        EXPECT_EQ(widget->windowHandle()->windowStates(), Qt::WindowNoState) << c.name;
-        EXPECT_EQ(widget->windowState(), Qt::WindowNoState) << c.name;
+        EXPECT_EQ(widget->windowHandle()->windowStates(), c.expected) << c.name;
+        EXPECT_EQ(widget->windowState(), c.expected) << c.name;
         EXPECT_EQ(widget->size(), size) << c.name;
         EXPECT_TRUE(widget->isVisible()) << c.name;
     }
