@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QTimer>
@@ -22,6 +23,19 @@
 namespace platform::qt {
 
 namespace {
+
+// The shown windows that belong to this one (its dialog, its open message boxes) and theirs, each
+// after the window it belongs to.
+QList<QWindow*> shownBelongings(const QWindow* owner) {
+    QList<QWindow*> found;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->transientParent() == owner && window->isVisible()) {
+            found.append(window);
+            found.append(shownBelongings(window));
+        }
+    }
+    return found;
+}
 
 // Puts the window back in its normal state. Under Wayland it is shown anew: the compositor
 // then sees a new window and forgets what was asked of the old one. Elsewhere the window
@@ -35,9 +49,22 @@ void showInNormalState(QWidget& widget) {
         return;
     }
     QWindow* window = widget.windowHandle();
+    // A box names the window it belongs to only when it is shown, and the compositor keeps it
+    // above that window only while the window lives. So the boxes leave with the window and are
+    // shown again after it, above it, the last one taking the focus.
+    const QList<QWindow*> boxes = shownBelongings(window);
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+        (*box)->hide();
+    }
     window->hide();
     window->setWindowStates(Qt::WindowNoState);
     window->show();
+    for (QWindow* box : boxes) {
+        box->show();
+    }
+    if (!boxes.isEmpty()) {
+        boxes.last()->requestActivate();
+    }
 }
 
 // Whether the user can bring a minimised window back: through its own taskbar entry, or through

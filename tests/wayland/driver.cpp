@@ -2,17 +2,21 @@
 // user's clicks on Qt's title bars and buttons would: Qt loads this as a generic plugin
 // (QT_QPA_GENERIC_PLUGINS), so the program itself carries no hook for it. Each step waits
 // until the windows show what it needs, checks them and acts; the title-bar requests are
-// made the way Qt's own title bar makes them. It prints "driver: ..." lines, and on a failure
-// names it and ends the process with status 3.
+// made the way Qt's own title bar makes them, and a key is pressed on the compositor's own
+// keyboard, so it reaches the window the compositor gives the focus. It prints "driver: ..."
+// lines, and on a failure names it and ends the process with status 3.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGenericPlugin>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -126,6 +130,20 @@ QLineEdit* hourField(QWidget* dialog) {
     });
 }
 
+// Presses a key on the keyboard of the X server that weston draws into, from where weston
+// hands it to the window that has its keyboard focus.
+void pressKey(const QString& key) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"),
+                       environment.value(QStringLiteral("HARRWERK_TEST_KEYBOARD_DISPLAY")));
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+    if (!xdotool.waitForFinished() || xdotool.exitCode() != 0) {
+        fail(QStringLiteral("xdotool could not press ") + key);
+    }
+}
+
 QMessageBox* question() {
     return qobject_cast<QMessageBox*>(shown(questionTitle));
 }
@@ -178,6 +196,11 @@ private:
                    hourField(shown(dialogTitle))->text() == QStringLiteral("13");
         };
         const auto mainAlone = [] { return shown(mainTitle) && !shown(dialogTitle); };
+        // The compositor gives the focus to the window it keeps on top; Qt follows it.
+        const auto questionOnTop = [this, mainBack] {
+            return mainBack() && backAsItWas(questionTitle, m_questionSize) &&
+                   QGuiApplication::focusWindow() == question()->windowHandle();
+        };
         m_steps = {
             {"the main window", [] { return shown(mainTitle) != nullptr; },
              [this] {
@@ -246,9 +269,15 @@ private:
              [] { minimise(question()); }},
             {"the question shown again",
              after(700, [this] { return backAsItWas(questionTitle, m_questionSize); }),
+             [] { maximise(window(mainTitle)); }},
+            {"the main window back after a maximise, its question above it with the focus",
+             after(700, questionOnTop), [] { minimise(window(mainTitle)); }},
+            {"the main window back after a minimise, its question above it with the focus",
+             after(700, questionOnTop),
              [] {
-                 say(QStringLiteral("answering No"));
-                 question()->button(QMessageBox::No)->click();
+                 say(QStringLiteral("the question came back with its window; answering No "
+                                    "with Esc, pressed on the compositor's keyboard"));
+                 pressKey(QStringLiteral("Escape"));
              }},
             {"the main window still there after No",
              after(500, [] { return shown(mainTitle) && !question(); }),
