@@ -43,11 +43,13 @@ void say(const QString& text) {
     std::_Exit(3);
 }
 
-// The program's window with this title, once it is shown and the compositor has let it draw.
-QWidget* shown(const QString& title) {
+// The program's window with this title, once it is shown and the compositor has let it draw:
+// a message box or another window (a warning on the dialog bears the dialog's title).
+QWidget* shown(const QString& title, bool box = false) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && widget->windowTitle() == title && widget->windowHandle() &&
-            widget->windowHandle()->isExposed()) {
+            widget->windowHandle()->isExposed() &&
+            (qobject_cast<QMessageBox*>(widget) != nullptr) == box) {
             return widget;
         }
     }
@@ -112,8 +114,8 @@ void minimise(QWidget* widget) {
 }
 
 // Shown again in its normal state, at the size it had.
-bool backAsItWas(const QString& title, QSize size) {
-    QWidget* widget = shown(title);
+bool backAsItWas(const QString& title, QSize size, bool box = false) {
+    QWidget* widget = shown(title, box);
     return widget && widget->windowHandle()->windowStates() == Qt::WindowNoState &&
            widget->size() == size;
 }
@@ -145,7 +147,11 @@ void pressKey(const QString& key) {
 }
 
 QMessageBox* question() {
-    return qobject_cast<QMessageBox*>(shown(questionTitle));
+    return qobject_cast<QMessageBox*>(shown(questionTitle, true));
+}
+
+QMessageBox* warning() {
+    return qobject_cast<QMessageBox*>(shown(dialogTitle, true));
 }
 
 struct Step {
@@ -198,8 +204,13 @@ private:
         const auto mainAlone = [] { return shown(mainTitle) && !shown(dialogTitle); };
         // The compositor gives the focus to the window it keeps on top; Qt follows it.
         const auto questionOnTop = [this, mainBack] {
-            return mainBack() && backAsItWas(questionTitle, m_questionSize) &&
+            return mainBack() && backAsItWas(questionTitle, m_questionSize, true) &&
                    QGuiApplication::focusWindow() == question()->windowHandle();
+        };
+        const auto warningOnTop = [this] {
+            return backAsItWas(dialogTitle, m_dialogSize) && !shown(mainTitle) &&
+                   backAsItWas(dialogTitle, m_warningSize, true) &&
+                   QGuiApplication::focusWindow() == warning()->windowHandle();
         };
         m_steps = {
             {"the main window", [] { return shown(mainTitle) != nullptr; },
@@ -231,6 +242,26 @@ private:
                  checkFixed(dialog);
                  checkBelongsTo(dialog, m_mainWidget);
                  m_dialogSize = dialog->size();
+                 hourField(dialog)->setText(QString());
+                 clickLater(button(dialog, QStringLiteral("&Ok")));
+             }},
+            {"a warning on the empty hour", [] { return warning() != nullptr; },
+             [this] {
+                 checkBelongsTo(warning(), window(dialogTitle));
+                 m_warningSize = warning()->size();
+                 maximise(window(dialogTitle));
+             }},
+            {"the dialog back after a maximise, its warning above it with the focus",
+             after(700, warningOnTop),
+             [] {
+                 say(QStringLiteral("the warning came back with the dialog; closing it with "
+                                    "Enter, pressed on the compositor's keyboard"));
+                 pressKey(QStringLiteral("Return"));
+             }},
+            {"the warning closed by Enter",
+             after(300, [] { return !warning() && shown(dialogTitle) && !shown(mainTitle); }),
+             [] {
+                 QWidget* dialog = window(dialogTitle);
                  // Typed before the requests, it must still be there after them.
                  hourField(dialog)->setText(QStringLiteral("13"));
                  maximise(dialog);
@@ -265,10 +296,10 @@ private:
                  maximise(box);
              }},
             {"the question back in its normal state",
-             after(700, [this] { return backAsItWas(questionTitle, m_questionSize); }),
+             after(700, [this] { return backAsItWas(questionTitle, m_questionSize, true); }),
              [] { minimise(question()); }},
             {"the question shown again",
-             after(700, [this] { return backAsItWas(questionTitle, m_questionSize); }),
+             after(700, [this] { return backAsItWas(questionTitle, m_questionSize, true); }),
              [] { maximise(window(mainTitle)); }},
             {"the main window back after a maximise, its question above it with the focus",
              after(700, questionOnTop), [] { minimise(window(mainTitle)); }},
@@ -301,6 +332,7 @@ private:
     QSize m_mainSize;
     QSize m_dialogSize;
     QSize m_questionSize;
+    QSize m_warningSize;
     QImage m_mainLook;
     QWidget* m_mainWidget{nullptr};
 };

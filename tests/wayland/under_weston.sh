@@ -3,16 +3,16 @@
 # server (Xvfb) and taking its keyboard from there, with Qt's own title bars. A driver that Qt
 # loads into the program as a plugin (driver.cpp) starts it, lets it tick, opens the dialog,
 # closes the window, and asks every window to be maximised and minimised as the buttons of
-# Qt's title bar do, the main window also while its question is open; it answers that question
-# with Esc pressed on weston's keyboard. This script then reads the conversation between
+# Qt's title bar do, the main window while its question is open and the dialog while a warning
+# is open; it answers each box with a key pressed on weston's keyboard. This script then reads the conversation between
 # program and compositor (WAYLAND_DEBUG) and checks:
 #   - every window tells the compositor a fixed size (minimum = maximum) and never takes on
 #     another size: a maximised state that the compositor sends before the window is shown
 #     anew is never acknowledged;
 #   - every window that was maximised or minimised is shown again in its normal state;
-#   - the dialog and the question on closing are transient for the main window, and the open
-#     question never outlives the window it belongs to: shown anew, the window takes its
-#     question along;
+#   - the dialog and the question on closing are transient for the main window, and an open
+#     question or warning never outlives the window it belongs to: shown anew, the window
+#     takes its boxes along;
 #   - the app id names the desktop entry that was installed, a valid one whose Exec names the
 #     installed program;
 #   - the program survives all of it: no protocol error, the question guards both ends (the
@@ -121,10 +121,12 @@ verdict=$(awk -v main="Frohes Erwarten!" -v dialog="Einstellungen" -v question="
             if (title[r] == main) mains--
             record[object($0)] = 0
             gone[r] = 1
-            # An open question outliving the window it belongs to would name it no more: the
-            # compositor could put it anywhere, below the window shown anew.
-            for (c in parent) if (parent[c] == r && !gone[c] && title[c] == question)
-                print "FAIL \"" question "\" outlived the window it belongs to"
+            # An open box outliving the window it belongs to would name it no more: the
+            # compositor could put it anywhere, below the window shown anew. Only the dialog
+            # outlives the main window, which hides while the dialog is open.
+            for (c in parent)
+                if (parent[c] == r && !gone[c] && !(title[r] == main && title[c] == dialog))
+                    print "FAIL \"" title[c] "\" outlived the window it belongs to"
         } else if ($0 ~ /-> [^ ]*\.set_(maximized|minimized)\(/) {
             requested[title[r]] = NR; asked[title[r]]++
         } else if ($0 !~ / -> / && $0 ~ /\.configure\(/ && arguments($0) !~ /^0, 0,/) {
