@@ -6,9 +6,11 @@
 #include "platform/qt/qt_window.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -24,6 +26,10 @@ struct SeenBox {
     QStringList buttons;
     int width{0};
     QString title;
+    QString text;     // as the box shows it
+    QString readText; // as a screen reader reads it
+    QSize needed;     // what the text needs, broken where a line may end, within the label
+    QSize room;       // what the label has
 };
 
 // Answers the next modal box with its last button, noting what it showed.
@@ -39,6 +45,14 @@ SeenBox answerNextBox(const std::function<void()>& show) {
         }
         seen.width = box->width();
         seen.title = box->windowTitle();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+            seen.text = label->text();
+            seen.readText = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            seen.room = label->contentsRect().size();
+            seen.needed = label->fontMetrics()
+                              .boundingRect(label->contentsRect(), Qt::TextWordWrap, seen.text)
+                              .size();
+        }
         box->buttons().last()->click();
     });
     show();
@@ -111,6 +125,38 @@ TEST(QtMessageBox, IsWideEnoughForItsTitle) {
     const QFontMetrics metrics(platform::qt::titleBarFont());
     // The title, the window icon and a close button.
     EXPECT_GE(seen.width, metrics.horizontalAdvance(title) + 2 * metrics.height());
+}
+
+TEST(QtMessageBox, ALongFolderNameShowsWholeOnLinesThatFitTheBox) {
+    struct Case {
+        const char* name;
+        std::string folder;
+        bool broken; // by the program, where Qt would not break the line
+    };
+    const Case cases[] = {
+        {"a usual folder", "/home/benutzer/.config/harrwerk", false},
+        {"a path of many folders, which Qt breaks after a slash",
+         "/home/benutzer/Dokumente/Programme/Zähler/Harrwerk/Version 1.00/Einstellungen/Kopie",
+         false},
+        {"a folder name of 243 characters, broken where it must",
+         "/home/benutzer/" + std::string(243, 'a'), true},
+    };
+    platform::qt::QtMessageBox messageBox;
+    for (const Case& c : cases) {
+        const std::string text = "Die Einstellungsdatei „" + c.folder +
+                                 "/Harrwerk.INI“ konnte nicht gespeichert werden. Keine "
+                                 "Berechtigung.\r\nDas neue Ziel gilt bis zum Programmende.";
+        const SeenBox seen = answerNextBox([&] { messageBox.warn(text, "Einstellungen"); });
+        const QString whole = QString::fromStdString(text).replace("\r\n", "\n");
+        // Every character shows, on lines that the label has room for.
+        EXPECT_EQ(QString(seen.text).remove('\n'), QString(whole).remove('\n')) << c.name;
+        EXPECT_LE(seen.needed.width(), seen.room.width()) << c.name;
+        EXPECT_LE(seen.needed.height(), seen.room.height()) << c.name;
+        EXPECT_EQ(seen.text.count('\n') > whole.count('\n'), c.broken) << c.name;
+        EXPECT_LE(seen.width, QGuiApplication::primaryScreen()->availableGeometry().width())
+            << c.name;
+        EXPECT_EQ(seen.readText, whole) << c.name << ": a screen reader reads the text whole";
+    }
 }
 
 TEST(QtWindow, AWindowMaximisedOrMinimisedWhereNothingBringsItBackComesBackAsItWas) {
