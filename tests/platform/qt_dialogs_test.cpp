@@ -202,3 +202,21 @@ TEST(QtWindow, AWindowMaximisedOrMinimisedWhereNothingBringsItBackComesBackAsItW
         EXPECT_TRUE(widget->isVisible()) << c.name;
     }
 }
+
+TEST(WindowBase, AWindowBelongsToTheActiveWindowOrElseToTheFirstMadeOfThoseShown) {
+    using platform::common::WindowBase;
+    platform::qt::QtWindow main(designs::testWindow, platform::common::Twips(15), QIcon());
+    platform::qt::QtWindow second(designs::testWindow, platform::common::Twips(15), QIcon());
+    platform::qt::QtWindow third(designs::testWindow, platform::common::Twips(15), QIcon());
+    EXPECT_EQ(WindowBase::owner(), nullptr) << "no window shown";
+    second.show();
+    main.show();
+    third.show();
+    QApplication::setActiveWindow(third.widget());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == third.widget(); }));
+    EXPECT_EQ(WindowBase::owner(), &third) << "the active window";
+    third.hide();
+    EXPECT_EQ(WindowBase::owner(), &main) << "the first made, though shown after another";
+    main.hide();
+    EXPECT_EQ(WindowBase::owner(), &second);
+}
