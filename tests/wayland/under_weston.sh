@@ -19,7 +19,8 @@
 #     close box, answered No, and Fertig, answered Yes), and the target typed into the dialog
 #     before the requests is saved.
 #   under_weston.sh CMAKE BUILD_DIR DRIVER_PLUGIN_DIR QT_PLUGIN_DIR
-# Exits 77 (skipped) when weston, Xvfb or Qt's Wayland platform is not installed, except on CI.
+# Exits 77 (skipped) when weston, Xvfb, xdotool, the X11 utilities or Qt's Wayland platform is
+# not installed, except on CI.
 set -euo pipefail
 cmake=$1
 build=$2
@@ -28,12 +29,12 @@ qt_plugins=$4
 
 missing() {
     echo "$1 is missing"
-    # CI installs both; there a missing one is a fault, not a reason to skip.
+    # CI installs them all; there a missing one is a fault, not a reason to skip.
     [ "${CI:-}" = "true" ] && exit 1
     exit 77
 }
 command -v weston >/dev/null || missing weston
-command -v Xvfb >/dev/null || missing Xvfb
+for tool in Xvfb xdotool xwininfo; do command -v $tool >/dev/null || missing $tool; done
 [ -e "$qt_plugins/platforms/libqwayland-generic.so" ] || missing "Qt's Wayland platform (qt6-wayland)"
 
 work=$(mktemp -d)
