@@ -40,8 +40,8 @@ public:
     const Twips& twips() const { return m_twips; }
 
     // The window a message box or a newly shown window belongs to: the program's window that
-    // was active last, while it is shown, or else the first one shown. Nothing when the
-    // program shows no window.
+    // was active last, while it is shown, or else the first one made of those shown, which is
+    // the main window whenever it is shown. Nothing when the program shows no window.
     static WindowBase* owner();
 
 protected:

@@ -15,11 +15,14 @@
 // countdown changes a few numbers of its lines each second; laying out and painting glyphs is
 // most of what a refresh costs, so the rest stays as it is, laid out and on the screen.
 //
-// It is a QLabel so that it names the control it is the label of (its buddy) the way Qt's
-// own labels do, and takes its alignment from QLabel's; the text is its own, and its accessibility
-// interface reads it from here. Each line is laid out cell by cell (see common::Cells); each cell
-// is measured as it is laid out and drawn, with the fallback fonts that its glyphs come from, and
-// every cell is a left-to-right paragraph.
+// It is a QLabel so that it keeps the control it is the label of (its buddy), which Qt's
+// accessibility then reports as labelled by it, as it does for its own labels, and so that it
+// takes its alignment and frame from QLabel's. The text is its own and QLabel never holds it, so
+// what Qt would take from QLabel's text is given by hand: QtLabel names the buddy after the
+// caption, and the accessibility interface (CaptionAccessible) reads the text from here and
+// names the buddy as the control it labels. Each line is laid out cell by cell (see
+// common::Cells); each cell is measured as it is laid out and drawn, with the fallback fonts that
+// its glyphs come from, and every cell is a left-to-right paragraph.
 class QAccessibleEvent;
 
 namespace platform::qt {

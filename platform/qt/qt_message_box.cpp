@@ -5,8 +5,14 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -28,6 +34,64 @@ void makeRoomForTitle(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The word with a line break wherever a line no wider than width must end where no line may
+// end otherwise: inside a run of letters too long for a line. Between two such breaks each
+// piece fits a line, and the label breaks it further where a line may end (after a slash).
+QString brokenWord(const QString& word, const QFont& font, int width) {
+    QTextLayout layout(word, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QTextBoundaryFinder lineEnds(QTextBoundaryFinder::Line, word);
+    QString broken;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        broken += word.mid(line.textStart(), line.textLength());
+        const int end = line.textStart() + line.textLength();
+        lineEnds.setPosition(end);
+        if (end < word.size() && !lineEnds.isAtBoundary()) {
+            broken += QLatin1Char('\n');
+        }
+    }
+    layout.endLayout();
+    return broken;
+}
+
+// Qt breaks a message's lines only where a line may end (between words, after a slash), and
+// clips a run of letters wider than the box can grow, such as a long folder name, without a
+// mark. Such a run is broken where it must, into pieces as wide as Qt lets a message's text
+// grow before it wraps it (half the screen, at most 500 pixels, with the icon beside the
+// text), so that the whole path shows. Screen readers read the text as it was.
+void breakLongWords(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box.layout()) {
+        return;
+    }
+    const QString text = box.text();
+    // Until the box is shown, its label keeps the text on unbroken lines.
+    const int beside = box.layout()->minimumSize().width() - label->minimumSizeHint().width();
+    const int softLimit = std::min(box.screen()->availableGeometry().width() / 2, 500);
+    const QFontMetrics metrics(label->font());
+    const int width = std::max(softLimit - std::max(beside, 0), 20 * metrics.averageCharWidth());
+    QStringList lines = text.split(QLatin1Char('\n'));
+    bool broken = false;
+    for (QString& line : lines) {
+        QStringList words = line.split(QLatin1Char(' '));
+        for (QString& word : words) {
+            if (metrics.horizontalAdvance(word) > width) {
+                word = brokenWord(word, label->font(), width);
+                broken = true;
+            }
+        }
+        line = words.join(QLatin1Char(' '));
+    }
+    if (broken) {
+        box.setText(lines.join(QLatin1Char('\n')));
+        label->setAccessibleName(text);
+    }
+}
+
 } // namespace
 
 QFont titleBarFont() {
@@ -43,16 +107,18 @@ Answer QtMessageBox::ask(const std::string& text, const std::string& title) {
                     QMessageBox::Yes | QMessageBox::No, windowToBelongTo());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    breakLongWords(box);
     makeRoomForTitle(box);
-    keepNormalState(box);
+    keepNormalState(box, false);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void QtMessageBox::warn(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::Warning, toQString(title), captionText(text), QMessageBox::Ok,
                     windowToBelongTo());
+    breakLongWords(box);
     makeRoomForTitle(box);
-    keepNormalState(box);
+    keepNormalState(box, false);
     box.exec();
 }
 

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QTimer>
@@ -22,6 +23,19 @@
 namespace platform::qt {
 
 namespace {
+
+// The shown windows that belong to this one (its dialog, its open message boxes) and theirs, each
+// after the window it belongs to.
+QList<QWindow*> shownBelongings(const QWindow* owner) {
+    QList<QWindow*> found;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->transientParent() == owner && window->isVisible()) {
+            found.append(window);
+            found.append(shownBelongings(window));
+        }
+    }
+    return found;
+}
 
 // Puts the window back in its normal state. Under Wayland it is shown anew: the compositor
 // then sees a new window and forgets what was asked of the old one. Elsewhere the window
@@ -35,9 +49,33 @@ void showInNormalState(QWidget& widget) {
         return;
     }
     QWindow* window = widget.windowHandle();
+    // A box names the window it belongs to only when it is shown, and the compositor keeps it
+    // above that window only while the window lives. So the boxes leave with the window and are
+    // shown again after it, above it, the last one taking the focus.
+    const QList<QWindow*> boxes = shownBelongings(window);
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+        (*box)->hide();
+    }
     window->hide();
     window->setWindowStates(Qt::WindowNoState);
     window->show();
+    for (QWindow* box : boxes) {
+        box->show();
+    }
+    if (!boxes.isEmpty()) {
+        boxes.last()->requestActivate();
+    }
+}
+
+// Whether the user can bring a minimised window back: through its own taskbar entry, or through
+// that of the window it belongs to, which takes it along when it comes back.
+bool staysMinimised(const QWidget& widget, bool inTaskbar) {
+    const QWindow* window = widget.windowHandle();
+    if (onWayland() || !(window->windowStates() & Qt::WindowMinimized)) {
+        return false;
+    }
+    const QWindow* owner = window->transientParent();
+    return inTaskbar || (owner && (owner->windowStates() & Qt::WindowMinimized));
 }
 
 } // namespace
@@ -129,18 +167,23 @@ private:
     bool m_forwardingEnter{false};
 };
 
-void keepNormalState(QWidget& widget) {
+void keepNormalState(QWidget& widget, bool inTaskbar) {
     widget.winId();
     QObject::connect(widget.windowHandle(), &QWindow::windowStateChanged, &widget,
-                     [&widget](Qt::WindowState state) {
-                         if (state != Qt::WindowNoState) {
-                             // Not at once: the request may come from Qt's own title bar, which
-                             // showing the window anew replaces. Still ahead of a Wayland
-                             // compositor's answer, which Qt takes on in a later turn of the
-                             // event loop.
-                             QTimer::singleShot(0, &widget,
-                                                [&widget] { showInNormalState(widget); });
+                     [&widget, inTaskbar](Qt::WindowState state) {
+                         if (state == Qt::WindowNoState) {
+                             return;
                          }
+                         // Not at once: the request may come from Qt's own title bar, which
+                         // showing the window anew replaces, and a window manager minimises a
+                         // window's owner before the window. Still ahead of a Wayland
+                         // compositor's answer, which Qt takes on in a later turn of the event
+                         // loop.
+                         QTimer::singleShot(0, &widget, [&widget, inTaskbar] {
+                             if (!staysMinimised(widget, inTaskbar)) {
+                                 showInNormalState(widget);
+                             }
+                         });
                      });
 }
 
@@ -218,7 +261,7 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
         m_host->setFont(toQFont(*design.font));
     }
     m_host->setFixedSize(twips.toPixels(design.clientWidth), twips.toPixels(design.clientHeight));
-    keepNormalState(*m_host);
+    keepNormalState(*m_host, !m_belongsToShownWindow);
 }
 
 QtWindow::~QtWindow() {

@@ -18,13 +18,16 @@ class HostWidget;
 
 using common::Twips;
 
-// No window of the program can be maximised or minimised, yet some ask for it all the same:
-// Qt's own title bar on Wayland offers both buttons whatever a window's flags say, and so do
-// window managers such as openbox. A maximised window of fixed size does not fill what it is
-// given (weston ends the program for it), and a minimised one cannot be brought back where
-// there is no task bar, or while the window it belongs to is hidden. So any such request is
-// undone: the window returns to its normal state before the program takes on the answer.
-void keepNormalState(QWidget& widget);
+// No window of the program can be maximised: each has a fixed size, and a maximised or full-screen
+// window of fixed size does not fill what it is given (weston ends the program for it). Yet some
+// ask for it all the same: Qt's own title bar on Wayland offers maximise and minimise buttons
+// whatever a window's flags say, and window managers such as openbox offer full screen and
+// minimise. So such a request is undone: the window returns to its normal state before the
+// program takes on the answer. A minimised window stays minimised only where the user can bring
+// it back: under X11, a window with a taskbar entry, and a window whose owner is minimised too,
+// which comes back with it. Under Wayland every minimise is undone: a compositor such as weston
+// lists no minimised window anywhere, and the program cannot tell whether it does.
+void keepNormalState(QWidget& widget, bool inTaskbar);
 
 // The widget of the window that a new window or message box belongs to (WindowBase::owner).
 QWidget* windowToBelongTo();

@@ -6,9 +6,11 @@
 #include "platform/qt/qt_window.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -24,6 +26,10 @@ struct SeenBox {
     QStringList buttons;
     int width{0};
     QString title;
+    QString text;     // as the box shows it
+    QString readText; // as a screen reader reads it
+    QSize needed;     // what the text needs, broken where a line may end, within the label
+    QSize room;       // what the label has
 };
 
 // Answers the next modal box with its last button, noting what it showed.
@@ -39,6 +45,14 @@ SeenBox answerNextBox(const std::function<void()>& show) {
         }
         seen.width = box->width();
         seen.title = box->windowTitle();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+            seen.text = label->text();
+            seen.readText = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            seen.room = label->contentsRect().size();
+            seen.needed = label->fontMetrics()
+                              .boundingRect(label->contentsRect(), Qt::TextWordWrap, seen.text)
+                              .size();
+        }
         box->buttons().last()->click();
     });
     show();
@@ -113,30 +127,96 @@ TEST(QtMessageBox, IsWideEnoughForItsTitle) {
     EXPECT_GE(seen.width, metrics.horizontalAdvance(title) + 2 * metrics.height());
 }
 
-TEST(QtWindow, AWindowMaximisedOrMinimisedComesBackInItsNormalStateAndSize) {
+TEST(QtMessageBox, ALongFolderNameShowsWholeOnLinesThatFitTheBox) {
+    struct Case {
+        const char* name;
+        std::string folder;
+        bool broken; // by the program, where Qt would not break the line
+    };
+    const Case cases[] = {
+        {"a usual folder", "/home/benutzer/.config/harrwerk", false},
+        {"a path of many folders, which Qt breaks after a slash",
+         "/home/benutzer/Dokumente/Programme/Zähler/Harrwerk/Version 1.00/Einstellungen/Kopie",
+         false},
+        {"a folder name of 243 characters, broken where it must",
+         "/home/benutzer/" + std::string(243, 'a'), true},
+    };
+    platform::qt::QtMessageBox messageBox;
+    for (const Case& c : cases) {
+        const std::string text = "Die Einstellungsdatei „" + c.folder +
+                                 "/Harrwerk.INI“ konnte nicht gespeichert werden. Keine "
+                                 "Berechtigung.\r\nDas neue Ziel gilt bis zum Programmende.";
+        const SeenBox seen = answerNextBox([&] { messageBox.warn(text, "Einstellungen"); });
+        const QString whole = QString::fromStdString(text).replace("\r\n", "\n");
+        // Every character shows, on lines that the label has room for.
+        EXPECT_EQ(QString(seen.text).remove('\n'), QString(whole).remove('\n')) << c.name;
+        EXPECT_LE(seen.needed.width(), seen.room.width()) << c.name;
+        EXPECT_LE(seen.needed.height(), seen.room.height()) << c.name;
+        EXPECT_EQ(seen.text.count('\n') > whole.count('\n'), c.broken) << c.name;
+        EXPECT_LE(seen.width, QGuiApplication::primaryScreen()->availableGeometry().width())
+            << c.name;
+        EXPECT_EQ(seen.readText, whole) << c.name << ": a screen reader reads the text whole";
+    }
+}
+
+TEST(QtWindow, AWindowMaximisedOrMinimisedWhereNothingBringsItBackComesBackAsItWas) {
+    // The offscreen platform stands for X11 here: a window manager and a taskbar.
     struct Case {
         const char* name;
         platform::WindowDesign design;
         Qt::WindowState asked;
+        bool ownerMinimised;
+        Qt::WindowState expected;
     };
     const Case cases[] = {
-        {"a main window maximised", designs::testWindow, Qt::WindowMaximized},
-        {"a main window minimised", designs::testWindow, Qt::WindowMinimized},
-        {"a main window in full screen", designs::testWindow, Qt::WindowFullScreen},
-        {"a dialog maximised", designs::dialogWindow, Qt::WindowMaximized},
-        {"a dialog minimised", designs::dialogWindow, Qt::WindowMinimized},
+        {"a main window maximised", designs::testWindow, Qt::WindowMaximized, false,
+         Qt::WindowNoState},
+        {"a main window in full screen", designs::testWindow, Qt::WindowFullScreen, false,
+         Qt::WindowNoState},
+        {"a main window minimised, which its taskbar entry brings back", designs::testWindow,
+         Qt::WindowMinimized, false, Qt::WindowMinimized},
+        {"a dialog maximised", designs::dialogWindow, Qt::WindowMaximized, false,
+         Qt::WindowNoState},
+        {"a dialog minimised", designs::dialogWindow, Qt::WindowMinimized, false,
+         Qt::WindowNoState},
+        {"a dialog minimised with its minimised owner, with which it comes back",
+         designs::dialogWindow, Qt::WindowMinimized, true, Qt::WindowMinimized},
     };
     for (const Case& c : cases) {
+        platform::qt::QtWindow owner(designs::testWindow, platform::common::Twips(15), QIcon());
+        owner.show();
         platform::qt::QtWindow window(c.design, platform::common::Twips(15), QIcon());
         window.show();
         QWidget* widget = window.widget();
         const QSize size = widget->size();
+        if (c.ownerMinimised) {
+            ASSERT_EQ(widget->windowHandle()->transientParent(), owner.widget()->windowHandle());
+            owner.widget()->windowHandle()->setWindowStates(Qt::WindowMinimized);
+        }
         // As the window system asks it, through the window rather than the widget.
         widget->windowHandle()->setWindowStates(c.asked);
         QTest::qWait(50);
-        EXPECT_EQ(widget->windowHandle()->windowStates(), Qt::WindowNoState) << c.name;
-        EXPECT_EQ(widget->windowState(), Qt::WindowNoState) << c.name;
+        EXPECT_EQ(widget->windowHandle()->windowStates(), c.expected) << c.name;
+        EXPECT_EQ(widget->windowState(), c.expected) << c.name;
         EXPECT_EQ(widget->size(), size) << c.name;
         EXPECT_TRUE(widget->isVisible()) << c.name;
     }
+}
+
+TEST(WindowBase, AWindowBelongsToTheActiveWindowOrElseToTheFirstMadeOfThoseShown) {
+    using platform::common::WindowBase;
+    platform::qt::QtWindow main(designs::testWindow, platform::common::Twips(15), QIcon());
+    platform::qt::QtWindow second(designs::testWindow, platform::common::Twips(15), QIcon());
+    platform::qt::QtWindow third(designs::testWindow, platform::common::Twips(15), QIcon());
+    EXPECT_EQ(WindowBase::owner(), nullptr) << "no window shown";
+    second.show();
+    main.show();
+    third.show();
+    QApplication::setActiveWindow(third.widget());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == third.widget(); }));
+    EXPECT_EQ(WindowBase::owner(), &third) << "the active window";
+    third.hide();
+    EXPECT_EQ(WindowBase::owner(), &main) << "the first made, though shown after another";
+    main.hide();
+    EXPECT_EQ(WindowBase::owner(), &second);
 }

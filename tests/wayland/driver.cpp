@@ -2,17 +2,21 @@
 // user's clicks on Qt's title bars and buttons would: Qt loads this as a generic plugin
 // (QT_QPA_GENERIC_PLUGINS), so the program itself carries no hook for it. Each step waits
 // until the windows show what it needs, checks them and acts; the title-bar requests are
-// made the way Qt's own title bar makes them. It prints "driver: ..." lines, and on a failure
-// names it and ends the process with status 3.
+// made the way Qt's own title bar makes them, and a key is pressed on the compositor's own
+// keyboard, so it reaches the window the compositor gives the focus. It prints "driver: ..."
+// lines, and on a failure names it and ends the process with status 3.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGenericPlugin>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -39,11 +43,13 @@ void say(const QString& text) {
     std::_Exit(3);
 }
 
-// The program's window with this title, once it is shown and the compositor has let it draw.
-QWidget* shown(const QString& title) {
+// The program's window with this title, once it is shown and the compositor has let it draw:
+// a message box or another window (a warning on the dialog bears the dialog's title).
+QWidget* shown(const QString& title, bool box = false) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && widget->windowTitle() == title && widget->windowHandle() &&
-            widget->windowHandle()->isExposed()) {
+            widget->windowHandle()->isExposed() &&
+            (qobject_cast<QMessageBox*>(widget) != nullptr) == box) {
             return widget;
         }
     }
@@ -108,8 +114,8 @@ void minimise(QWidget* widget) {
 }
 
 // Shown again in its normal state, at the size it had.
-bool backAsItWas(const QString& title, QSize size) {
-    QWidget* widget = shown(title);
+bool backAsItWas(const QString& title, QSize size, bool box = false) {
+    QWidget* widget = shown(title, box);
     return widget && widget->windowHandle()->windowStates() == Qt::WindowNoState &&
            widget->size() == size;
 }
@@ -126,8 +132,26 @@ QLineEdit* hourField(QWidget* dialog) {
     });
 }
 
+// Presses a key on the keyboard of the X server that weston draws into, from where weston
+// hands it to the window that has its keyboard focus.
+void pressKey(const QString& key) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"),
+                       environment.value(QStringLiteral("HARRWERK_TEST_KEYBOARD_DISPLAY")));
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+    if (!xdotool.waitForFinished() || xdotool.exitCode() != 0) {
+        fail(QStringLiteral("xdotool could not press ") + key);
+    }
+}
+
 QMessageBox* question() {
-    return qobject_cast<QMessageBox*>(shown(questionTitle));
+    return qobject_cast<QMessageBox*>(shown(questionTitle, true));
+}
+
+QMessageBox* warning() {
+    return qobject_cast<QMessageBox*>(shown(dialogTitle, true));
 }
 
 struct Step {
@@ -178,6 +202,16 @@ private:
                    hourField(shown(dialogTitle))->text() == QStringLiteral("13");
         };
         const auto mainAlone = [] { return shown(mainTitle) && !shown(dialogTitle); };
+        // The compositor gives the focus to the window it keeps on top; Qt follows it.
+        const auto questionOnTop = [this, mainBack] {
+            return mainBack() && backAsItWas(questionTitle, m_questionSize, true) &&
+                   QGuiApplication::focusWindow() == question()->windowHandle();
+        };
+        const auto warningOnTop = [this] {
+            return backAsItWas(dialogTitle, m_dialogSize) && !shown(mainTitle) &&
+                   backAsItWas(dialogTitle, m_warningSize, true) &&
+                   QGuiApplication::focusWindow() == warning()->windowHandle();
+        };
         m_steps = {
             {"the main window", [] { return shown(mainTitle) != nullptr; },
              [this] {
@@ -208,6 +242,26 @@ private:
                  checkFixed(dialog);
                  checkBelongsTo(dialog, m_mainWidget);
                  m_dialogSize = dialog->size();
+                 hourField(dialog)->setText(QString());
+                 clickLater(button(dialog, QStringLiteral("&Ok")));
+             }},
+            {"a warning on the empty hour", [] { return warning() != nullptr; },
+             [this] {
+                 checkBelongsTo(warning(), window(dialogTitle));
+                 m_warningSize = warning()->size();
+                 maximise(window(dialogTitle));
+             }},
+            {"the dialog back after a maximise, its warning above it with the focus",
+             after(700, warningOnTop),
+             [] {
+                 say(QStringLiteral("the warning came back with the dialog; closing it with "
+                                    "Enter, pressed on the compositor's keyboard"));
+                 pressKey(QStringLiteral("Return"));
+             }},
+            {"the warning closed by Enter",
+             after(300, [] { return !warning() && shown(dialogTitle) && !shown(mainTitle); }),
+             [] {
+                 QWidget* dialog = window(dialogTitle);
                  // Typed before the requests, it must still be there after them.
                  hourField(dialog)->setText(QStringLiteral("13"));
                  maximise(dialog);
@@ -242,13 +296,19 @@ private:
                  maximise(box);
              }},
             {"the question back in its normal state",
-             after(700, [this] { return backAsItWas(questionTitle, m_questionSize); }),
+             after(700, [this] { return backAsItWas(questionTitle, m_questionSize, true); }),
              [] { minimise(question()); }},
             {"the question shown again",
-             after(700, [this] { return backAsItWas(questionTitle, m_questionSize); }),
+             after(700, [this] { return backAsItWas(questionTitle, m_questionSize, true); }),
+             [] { maximise(window(mainTitle)); }},
+            {"the main window back after a maximise, its question above it with the focus",
+             after(700, questionOnTop), [] { minimise(window(mainTitle)); }},
+            {"the main window back after a minimise, its question above it with the focus",
+             after(700, questionOnTop),
              [] {
-                 say(QStringLiteral("answering No"));
-                 question()->button(QMessageBox::No)->click();
+                 say(QStringLiteral("the question came back with its window; answering No "
+                                    "with Esc, pressed on the compositor's keyboard"));
+                 pressKey(QStringLiteral("Escape"));
              }},
             {"the main window still there after No",
              after(500, [] { return shown(mainTitle) && !question(); }),
@@ -272,6 +332,7 @@ private:
     QSize m_mainSize;
     QSize m_dialogSize;
     QSize m_questionSize;
+    QSize m_warningSize;
     QImage m_mainLook;
     QWidget* m_mainWidget{nullptr};
 };

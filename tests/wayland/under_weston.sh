@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# The installed program under a real Wayland compositor: weston on its headless backend, with
-# Qt's own title bars. A driver that Qt loads into the program as a plugin (driver.cpp)
-# starts it, lets it tick, opens the dialog, closes the window, and asks every window to be
-# maximised and minimised as the buttons of Qt's title bar do. This script then reads the
-# conversation between program and compositor (WAYLAND_DEBUG) and checks:
+# The installed program under a real Wayland compositor: weston, drawing into a private X
+# server (Xvfb) and taking its keyboard from there, with Qt's own title bars. A driver that Qt
+# loads into the program as a plugin (driver.cpp) starts it, lets it tick, opens the dialog,
+# closes the window, and asks every window to be maximised and minimised as the buttons of
+# Qt's title bar do, the main window while its question is open and the dialog while a warning
+# is open; it answers each box with a key pressed on weston's keyboard. This script then reads the conversation between
+# program and compositor (WAYLAND_DEBUG) and checks:
 #   - every window tells the compositor a fixed size (minimum = maximum) and never takes on
 #     another size: a maximised state that the compositor sends before the window is shown
 #     anew is never acknowledged;
 #   - every window that was maximised or minimised is shown again in its normal state;
-#   - the dialog and the question on closing are transient for the main window;
+#   - the dialog and the question on closing are transient for the main window, and an open
+#     question or warning never outlives the window it belongs to: shown anew, the window
+#     takes its boxes along;
 #   - the app id names the desktop entry that was installed, a valid one whose Exec names the
 #     installed program;
 #   - the program survives all of it: no protocol error, the question guards both ends (the
 #     close box, answered No, and Fertig, answered Yes), and the target typed into the dialog
 #     before the requests is saved.
 #   under_weston.sh CMAKE BUILD_DIR DRIVER_PLUGIN_DIR QT_PLUGIN_DIR
-# Exits 77 (skipped) when weston or Qt's Wayland platform is not installed, except on CI.
+# Exits 77 (skipped) when weston, Xvfb, xdotool, the X11 utilities or Qt's Wayland platform is
+# not installed, except on CI.
 set -euo pipefail
 cmake=$1
 build=$2
@@ -24,11 +29,12 @@ qt_plugins=$4
 
 missing() {
     echo "$1 is missing"
-    # CI installs both; there a missing one is a fault, not a reason to skip.
+    # CI installs them all; there a missing one is a fault, not a reason to skip.
     [ "${CI:-}" = "true" ] && exit 1
     exit 77
 }
 command -v weston >/dev/null || missing weston
+for tool in Xvfb xdotool xwininfo; do command -v $tool >/dev/null || missing $tool; done
 [ -e "$qt_plugins/platforms/libqwayland-generic.so" ] || missing "Qt's Wayland platform (qt6-wayland)"
 
 work=$(mktemp -d)
@@ -47,8 +53,15 @@ printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$prefix/bin/Harrwerk.INI"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=harrwerk-test
-HOME=$work weston --backend=headless-backend.so --socket=$socket --no-config --idle-time=0 \
-    --log="$work/weston.log" &
+# weston draws into a window of a private X server: its X11 backend, unlike the headless one,
+# has a seat with a keyboard, so weston gives the keyboard focus as on a desktop.
+number=140
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do DISPLAY=":$number" xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=":$number" HOME=$work weston --backend=x11-backend.so --use-pixman --width=1024 \
+    --height=768 --socket=$socket --no-config --idle-time=0 --log="$work/weston.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$work/weston.log"; echo "weston did not start"; exit 1; }
@@ -63,7 +76,7 @@ export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 status=0
 env -u DISPLAY HOME="$work" LANG=C.UTF-8 LC_ALL=C.UTF-8 WAYLAND_DISPLAY=$socket \
     QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 QT_PLUGIN_PATH="$driver" \
-    QT_QPA_GENERIC_PLUGINS=harrwerkdriver \
+    QT_QPA_GENERIC_PLUGINS=harrwerkdriver HARRWERK_TEST_KEYBOARD_DISPLAY=":$number" \
     timeout 120 "$prefix/bin/harrwerk" >"$work/program.log" 2>&1 || status=$?
 
 grep '^driver: ' "$work/program.log" || true
@@ -108,6 +121,13 @@ verdict=$(awk -v main="Frohes Erwarten!" -v dialog="Einstellungen" -v question="
         } else if ($0 ~ /-> [^ ]*\.destroy\(/) {
             if (title[r] == main) mains--
             record[object($0)] = 0
+            gone[r] = 1
+            # An open box outliving the window it belongs to would name it no more: the
+            # compositor could put it anywhere, below the window shown anew. Only the dialog
+            # outlives the main window, which hides while the dialog is open.
+            for (c in parent)
+                if (parent[c] == r && !gone[c] && !(title[r] == main && title[c] == dialog))
+                    print "FAIL \"" title[c] "\" outlived the window it belongs to"
         } else if ($0 ~ /-> [^ ]*\.set_(maximized|minimized)\(/) {
             requested[title[r]] = NR; asked[title[r]]++
         } else if ($0 !~ / -> / && $0 ~ /\.configure\(/ && arguments($0) !~ /^0, 0,/) {
