@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a user gets it, without installing it into this system:
 #   tests/packaging/deb_test.sh harrwerk_1.00_amd64.deb
-# its files, its dependencies, lintian's verdict, the program unpacked into a temporary root
-# and started there on a private X server, the same program in /usr/bin (laid over the
-# system's in a mount namespace of the test's own, as root) run by root and by another user,
-# and what apt would install with it.
+# its files, its dependencies, lintian's verdict, its manual page, the program unpacked into a
+# temporary root and started there on a private X server, the same program in /usr/bin (laid
+# over the system's in a mount namespace of the test's own, as root) run by root and by
+# another user, and what apt would install with it.
 set -euo pipefail
 deb=$(realpath "$1")
 work=$(mktemp -d)
@@ -51,6 +51,17 @@ status=0
 lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian" || true
 [ $status -eq 0 ] || fail "lintian found errors or warnings"
+
+echo "-- manual page"
+# groff knows English hyphenation alone: at no width may a line of the German page end in a
+# hyphen, which would break a word or a file name.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/harrwerk.1.gz | gunzip >"$work/harrwerk.1"
+for width in 40 60 80 90 100 120; do
+    MANWIDTH=$width LC_ALL=C.UTF-8 man -l "$work/harrwerk.1" >"$work/page" 2>/dev/null
+    if grep -nE '[‐-]$' "$work/page"; then
+        fail "at $width columns the manual page breaks a word with a hyphen"
+    fi
+done
 
 echo "-- unpacked"
 root="$work/root"
@@ -119,8 +130,9 @@ target() { # year: a settings file's bytes
 }
 
 # Started from the unpacked tree, in a folder of the user's own, the program keeps its target
-# beside itself, and nothing goes into the user's configuration folder.
-saves_into "$root/usr/bin/Harrwerk.INI" "$program" 0 "$work/home"
+# beside itself, and nothing goes into the user's configuration folder. It takes Qt's options,
+# as its manual page says, and passes over arguments it does not know.
+saves_into "$root/usr/bin/Harrwerk.INI" "$program" 0 "$work/home" -style Fusion --unbekannt
 [ "$(cat "$root/usr/bin/Harrwerk.INI")" = "$(target 2006)" ] ||
     fail "the unpacked program saved another target than the one it shows at first"
 [ ! -e "$work/home/.config/harrwerk" ] || fail "the unpacked program wrote into the user's folder"
