@@ -5,10 +5,12 @@
 function(harrwerk_windows_resources target)
     set(script ${PROJECT_SOURCE_DIR}/resources/harrwerk.rc)
     target_sources(${target} PRIVATE ${script})
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/resources)
+    # The version it names comes from the project (version.h, made by Packaging.cmake).
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/resources
+                                                 ${PROJECT_BINARY_DIR}/resources)
     # The resource compiler does not report the files it reads.
     set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS
-        "${PROJECT_SOURCE_DIR}/resources/harrwerk.ico;${PROJECT_SOURCE_DIR}/resources/harrwerk.manifest;${PROJECT_SOURCE_DIR}/resources/resource_ids.h")
+        "${PROJECT_SOURCE_DIR}/resources/harrwerk.ico;${PROJECT_SOURCE_DIR}/resources/harrwerk.manifest;${PROJECT_SOURCE_DIR}/resources/resource_ids.h;${PROJECT_BINARY_DIR}/resources/version.h")
 endfunction()
 
 # A program started by Windows at wWinMain that needs nothing but Windows: the unused code

@@ -7,6 +7,16 @@ set(CPACK_PACKAGE_CONTACT "Korvendahl <harrwerk@korvendahl.de>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Countdown to one date and time")
 
 if(WIN32)
+    # The version blocks of harrwerk.exe (resources/harrwerk.rc) and of the installer name the
+    # same maker and version, the project's. Windows reads a version in them as four numbers.
+    set(HARRWERK_COPYRIGHT "Korvendahl 2003")
+    math(EXPR minor "${PROJECT_VERSION_MINOR}")
+    set(HARRWERK_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR},${minor},0,0")
+    configure_file(${PROJECT_SOURCE_DIR}/resources/windows/version.h.in
+                   ${PROJECT_BINARY_DIR}/resources/version.h @ONLY)
+    set(CPACK_NSIS_HARRWERK_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR}.${minor}.0.0")
+    set(CPACK_NSIS_HARRWERK_COPYRIGHT "${HARRWERK_COPYRIGHT}")
+
     set(CPACK_GENERATOR "ZIP")
     # The installer is written from our own script, resources/windows/NSIS.template.in: it
     # installs for the current user alone, which CPack's own script does not offer.

@@ -5,11 +5,38 @@
 
 namespace settings {
 
+namespace {
+
+bool isBelow(std::string_view folder, std::string_view prefix, char separator) {
+    while (prefix.size() > 1 && prefix.back() == separator) {
+        prefix.remove_suffix(1);
+    }
+    return !prefix.empty() && folder.starts_with(prefix) &&
+           (folder.size() == prefix.size() || prefix.back() == separator ||
+            folder[prefix.size()] == separator);
+}
+
+} // namespace
+
+std::string_view systemPrefix() {
+#ifdef HARRWERK_SYSTEM_PREFIX
+    return HARRWERK_SYSTEM_PREFIX;
+#else
+    return {};
+#endif
+}
+
 std::string settingsFilePath(const std::optional<std::string>& programDirectory,
-                             const std::optional<std::string>& userDirectory, char separator) {
+                             const std::optional<std::string>& userDirectory, char separator,
+                             std::string_view prefix) {
     namespace system = file_access::system;
+    const bool knownUser = userDirectory && !userDirectory->empty();
+    if (programDirectory && isBelow(*programDirectory, prefix, separator)) {
+        // Root may write there too, and a file root left would then be read by everyone.
+        return knownUser ? settingsPath(userDirectory, separator) : std::string();
+    }
     std::string beside = settingsPath(programDirectory, separator);
-    if (beside.empty() || !userDirectory || userDirectory->empty()) {
+    if (beside.empty() || !knownUser) {
         return beside;
     }
     // The file beside the program is the one when it stands there or the folder can take it. A

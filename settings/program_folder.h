@@ -41,12 +41,20 @@ std::optional<std::string> folderOfLinkTarget(const char* link);
 std::optional<std::string> userDirectory(const char* configHome, const char* home);
 #endif
 
-// Where the settings file is. A Harrwerk.INI beside the program always wins, so a portable
-// copy keeps its file; so does a program folder that can take a new file. Only where neither
-// holds (a system-wide install) is it the file in the user's own folder, when that is known.
+// The folder a system package installs the program below, as the build was told
+// (HARRWERK_SYSTEM_PREFIX: "/usr" for the Debian package); empty for any other build.
+std::string_view systemPrefix();
+
+// Where the settings file is. A program below the system prefix is the system's, shared by
+// every user, root included: each keeps the target in the file in the user's own folder, and
+// a file beside the program is neither read nor written (nothing is saved when the user's
+// folder is unknown). Anywhere else a Harrwerk.INI beside the program always wins, so a
+// portable copy keeps its file; so does a program folder that can take a new file. Only where
+// neither holds (a system-wide install) is it the user's file, when that folder is known.
 // Empty when the program's folder is unknown (settingsPath).
 std::string settingsFilePath(const std::optional<std::string>& programDirectory,
-                             const std::optional<std::string>& userDirectory, char separator);
+                             const std::optional<std::string>& userDirectory, char separator,
+                             std::string_view prefix = systemPrefix());
 
 // Makes the folder and the folders above it that are missing; what cannot be made is left to
 // the save that follows, which says why.

@@ -9,6 +9,21 @@
 
 namespace settings {
 
+namespace {
+
+// A function of a library in Windows' own folder. The library stays loaded, as a linked one
+// would: what the function hands out may live in it.
+template <typename Function> Function* systemFunction(const wchar_t* library, const char* name) {
+    HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!module) {
+        return nullptr;
+    }
+    // Through the one function pointer type that converts to any other without a warning.
+    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+} // namespace
+
 std::optional<std::string> folderOfModulePath(std::u16string_view path) {
     const std::size_t separator = path.find_last_of(u"\\/");
     if (separator == std::u16string_view::npos || separator == 0) {
@@ -40,13 +55,23 @@ std::optional<std::string> programDirectory(std::size_t firstBufferLength) {
 }
 
 std::optional<std::string> userDirectory() {
+    // The shell knows where the folder is. Linked to the program, the shell's libraries and
+    // the ones they load would be looked for beside the program first, before the program can
+    // forbid that; loaded here, they and theirs come from Windows' own folder alone.
+    auto* const knownFolderPath =
+        systemFunction<decltype(SHGetKnownFolderPath)>(L"shell32.dll", "SHGetKnownFolderPath");
+    auto* const freeTaskMemory =
+        systemFunction<decltype(CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree");
+    if (!knownFolderPath || !freeTaskMemory) {
+        return std::nullopt;
+    }
     PWSTR roaming = nullptr;
     std::optional<std::string> folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) {
+    if (SUCCEEDED(knownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) {
         const std::wstring_view path(roaming);
         folder = core::toUtf8(std::u16string(path.begin(), path.end())) + "\\Harrwerk";
     }
-    CoTaskMemFree(roaming);
+    freeTaskMemory(roaming);
     return folder;
 }
 

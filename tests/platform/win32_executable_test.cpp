@@ -1,7 +1,8 @@
-// harrwerk.exe as it ships: what it imports, and the icon, version block and manifest it
-// carries.
+// harrwerk.exe as it ships: what it imports and loads, and the icon, version block and
+// manifest it carries.
 #include "platform/win32/win32_units.h"
 #include "resource_ids.h"
+#include "temp_folder.h"
 
 #include <windows.h>
 
@@ -123,10 +124,10 @@ TEST_F(Win32ExecutableTest, ImportsOnlyTheSystemsOwnLibraries) {
         }
         upper.insert(name);
     }
-    // The shell's two tell where the user's application data folder is.
-    EXPECT_EQ(upper,
-              (std::set<std::string>{"COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL",
-                                     "OLE32.DLL", "SHELL32.DLL", "USER32.DLL"}));
+    // Not the shell's: linked, it and the libraries it loads would be searched for beside the
+    // program before the program can forbid that.
+    EXPECT_EQ(upper, (std::set<std::string>{"COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL",
+                                            "MSVCRT.DLL", "USER32.DLL"}));
 }
 
 TEST_F(Win32ExecutableTest, CarriesItsVersionInGerman) {
@@ -181,4 +182,79 @@ TEST_F(Win32ExecutableTest, LoadsLibrariesOnlyFromTheSystemFolder) {
     // A program that users start from their Downloads folder must not load a library that
     // lies beside it there; it restricts the search before anything else.
     EXPECT_TRUE(importsOf(fileBytes(HARRWERK_EXE)).functions.count("SetDefaultDllDirectories"));
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD process;
+    std::wstring title;
+    HWND found{nullptr};
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t title[64]{};
+    GetWindowTextW(window, title, 64);
+    if (process == search.process && IsWindowVisible(window) && search.title == title) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The process's visible window of this title, waited for as long as a loaded machine may need.
+HWND waitForWindow(DWORD process, const std::wstring& title) {
+    for (int attempt = 0; attempt < 1200; ++attempt) {
+        WindowSearch search{process, title};
+        EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            return search.found;
+        }
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Win32Executable, LoadsNoLibraryPlantedBesideIt) {
+    // Libraries the program and the system's libraries load, and some that Wine takes from the
+    // program's folder when they are looked for there (shcore, which the shell loads, among
+    // them), each copied beside a copy of the program as a library that marks its loading.
+    const char* const planted[] = {"shcore", "uxtheme", "version", "msimg32",
+                                   "imm32",  "dwmapi",  "propsys", "uiautomationcore",
+                                   "msctf",  "userenv", "comctl32"};
+    TempFolder folder;
+    const std::wstring program = toWide(folder.file("harrwerk.exe"));
+    ASSERT_TRUE(CopyFileW(toWide(HARRWERK_EXE).c_str(), program.c_str(), TRUE));
+    for (const char* name : planted) {
+        const std::wstring library = toWide(folder.file(std::string(name) + ".dll"));
+        ASSERT_TRUE(CopyFileW(toWide(PLANTED_LIBRARY).c_str(), library.c_str(), TRUE)) << name;
+    }
+
+    std::wstring command = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               toWide(folder.utf8()).c_str(), &startup, &started));
+    // The main window, and the settings dialog with its calendar, as a user opens them.
+    HWND main = waitForWindow(started.dwProcessId, L"Frohes Erwarten!");
+    EXPECT_NE(main, nullptr);
+    if (main) {
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_NE(waitForWindow(started.dwProcessId, L"Einstellungen"), nullptr);
+    }
+    TerminateProcess(started.hProcess, 0);
+    WaitForSingleObject(started.hProcess, 60'000);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+
+    for (const char* name : planted) {
+        const std::wstring mark = toWide(folder.file(std::string(name) + ".dll.loaded"));
+        EXPECT_EQ(GetFileAttributesW(mark.c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    }
 }

@@ -80,3 +80,40 @@ TEST(UserFolder, IsNotUsedWithoutAProgramFolderOrWhereItIsUnknown) {
     EXPECT_EQ(settings::settingsFilePath(std::nullopt, folder.utf8(), '/'), "");
     EXPECT_EQ(settings::settingsFilePath("/proc", std::nullopt, '/'), "/proc/Harrwerk.INI");
 }
+
+TEST(UserFolder, IsTheOnlyPlaceForAProgramBelowTheSystemPrefix) {
+    // A package installs the program below a prefix that root, and only root, may write to:
+    // there a file beside it, that root could have left, is never read, and the user's own
+    // file is the one, for root as for everybody else.
+    TempFolder temp;
+    const std::string prefix = temp.file("usr");
+    const std::string user = temp.file("home/.config/harrwerk");
+    const std::string userFile = user + "/Harrwerk.INI";
+    for (const char* folder : {"usr", "usr/bin", "usr/local/bin", "usr-local/bin", "opt"}) {
+        std::filesystem::create_directories(temp.file(folder));
+        TempFolder::writeFile(temp.file(folder) + "/Harrwerk.INI", "#2040-01-01#\r\n");
+    }
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string prefix;
+        std::optional<std::string> user;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the package's folder", temp.file("usr/bin"), prefix, user, userFile},
+        {"the prefix itself", prefix, prefix, user, userFile},
+        {"a folder further down", temp.file("usr/local/bin"), prefix, user, userFile},
+        {"a prefix given with a closing slash", temp.file("usr/bin"), prefix + "/", user, userFile},
+        {"without a user's folder, nowhere", temp.file("usr/bin"), prefix, std::nullopt, ""},
+        {"a folder beside the prefix, of a name that starts alike", temp.file("usr-local/bin"),
+         prefix, user, temp.file("usr-local/bin/Harrwerk.INI")},
+        {"a copy elsewhere", temp.file("opt"), prefix, user, temp.file("opt/Harrwerk.INI")},
+        {"a build without a prefix", temp.file("usr/bin"), "", user,
+         temp.file("usr/bin/Harrwerk.INI")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(settings::settingsFilePath(c.program, c.user, '/', c.prefix), c.expected)
+            << c.what;
+    }
+}
