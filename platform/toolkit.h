@@ -143,6 +143,9 @@ public:
     // Whether the user has picked a day since the calendar was made: clicked one, the
     // selected one too, or moved the selection with the keys or by turning the page.
     virtual bool picked() const = 0;
+    // Assistive tools read the selected date in full, as the long date of these regional
+    // settings reads it. (A system's own calendar may read it as the system's settings do.)
+    virtual void setRegionalSettings(const core::RegionalSettings& settings) = 0;
 };
 
 // A window's own background is the system's, and follows the user's colour scheme.

@@ -54,8 +54,10 @@ frmEinstellen::frmEinstellen(const platform::Services& services, frmHarrwerk& ma
     m_cmdBreak = &m_window->addButton(
         {"&Abbrechen", {2880, 6840, 1635, 435}, ButtonRole::Cancel, dialogFont});
 
-    // A screen reader names each field by the label beside it.
+    // A screen reader names each field by the label beside it, and reads the calendar's date
+    // as the main window writes dates.
     m_lblInfo[0]->setLabelFor(*m_calendar1);
+    m_calendar1->setRegionalSettings(m_services.toolkit.regionalSettings());
     for (std::size_t index = 0; index < 3; ++index) {
         m_lblInfo[index + 1]->setLabelFor(*m_txtTime[index]);
     }

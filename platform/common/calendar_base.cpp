@@ -1,6 +1,7 @@
 #include "platform/common/calendar_base.h"
 
 #include "core/date_time.h"
+#include "core/formats.h"
 
 namespace platform::common {
 
@@ -27,6 +28,12 @@ void CalendarBase::setMonth(std::int16_t month) {
 void CalendarBase::setDay(std::int16_t day) {
     const CalendarDate date = selected();
     selectClamped(date.year, date.month, day);
+}
+
+std::string CalendarBase::spokenDate() const {
+    const CalendarDate date = selected();
+    const auto value = core::DateTime::fromParts(date.year, date.month, date.day);
+    return value ? core::format::longDate(*value, m_regionalSettings) : std::string();
 }
 
 void CalendarBase::pageTurned(int year, int month) {

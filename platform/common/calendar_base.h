@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/regional_settings.h"
 #include "platform/common/control_base.h"
+
+#include <string>
 
 namespace platform::common {
 
@@ -21,6 +24,13 @@ public:
     void setMonth(std::int16_t month) final;
     void setDay(std::int16_t day) final;
     bool picked() const final { return m_picked; }
+    void setRegionalSettings(const core::RegionalSettings& settings) final {
+        m_regionalSettings = settings;
+    }
+
+    // The selected date as assistive tools read it: the long date, weekday, day, month and
+    // year as the regional settings write them.
+    std::string spokenDate() const;
 
 protected:
     // The binding saw a day picked. While the program selects one itself, that is no pick.
@@ -40,6 +50,7 @@ private:
 
     bool m_picked{false};
     bool m_selecting{false};
+    core::RegionalSettings m_regionalSettings;
 };
 
 } // namespace platform::common

@@ -1,42 +1,194 @@
 #include "platform/qt/qt_calendar.h"
 
 #include "core/date_time.h"
+#include "platform/qt/qt_units.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCalendarWidget>
+#include <QHash>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QToolButton>
+#include <QWidget>
+
+#include <utility>
 
 namespace platform::qt {
 
-CalendarPool::~CalendarPool() {
-    for (QCalendarWidget* calendar : m_spare) {
-        delete calendar;
+namespace {
+
+// Each calendar widget's control, while it has one.
+QHash<const QCalendarWidget*, const QtCalendar*>& calendars() {
+    static QHash<const QCalendarWidget*, const QtCalendar*> registered;
+    return registered;
+}
+
+// The days' table of a calendar widget, which has the focus while the calendar has it. Qt
+// shows it to assistive tools as a table of bare day numbers, seven to a row: Orca reads the
+// whole week at each move, never the month or the year, and the label names only the widget
+// around it. So the table is shown without its rows and columns, named by that label and
+// described by the date it has selected, in full ("Sonntag, 30. Juni 2030"); its one cell is
+// the selected day. A screen reader hears label and date as the focus comes into the calendar,
+// and the date alone at every move, as the focus moves on to the cell of the new date.
+class DaysAccessible;
+
+// A day that is or was the selected one. Each date is a cell of its own, so that a screen
+// reader hears a move as the focus going to another cell; a cell stays for as long as its
+// table, since a screen reader looks back at the cell it comes from.
+class DayAccessible final : public QAccessibleInterface {
+public:
+    DayAccessible(QCalendarWidget* calendar, QAbstractItemView* view, QDate date, QString name)
+        : m_calendar(calendar), m_view(view), m_date(date), m_name(std::move(name)) {}
+
+    bool isValid() const override { return !m_view.isNull() && !m_calendar.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_view);
     }
-}
-
-QCalendarWidget* CalendarPool::take(QWidget* parent) {
-    if (m_spare.empty()) {
-        return new QCalendarWidget(parent);
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text type) const override {
+        return type == QAccessible::Name ? m_name : QString();
     }
-    QCalendarWidget* calendar = m_spare.back();
-    m_spare.pop_back();
-    calendar->setParent(parent);
-    // A widget that changes its parent is hidden; it shows with its new window.
-    calendar->setVisible(true);
-    return calendar;
+    void setText(QAccessible::Text, const QString&) override {}
+    // The day's cell on the screen, where a magnifier follows the focus.
+    QRect rect() const override {
+        if (!isSelected()) {
+            return {};
+        }
+        const QRect cell = m_view->visualRect(m_view->currentIndex());
+        return {m_view->viewport()->mapToGlobal(cell.topLeft()), cell.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = isSelected();
+        state.focused = isSelected() && m_view->hasFocus();
+        state.invisible = !isSelected() || !m_view->isVisible();
+        return state;
+    }
+
+private:
+    bool isSelected() const { return isValid() && m_calendar->selectedDate() == m_date; }
+
+    QPointer<QCalendarWidget> m_calendar;
+    QPointer<QAbstractItemView> m_view;
+    QDate m_date;
+    QString m_name;
+};
+
+class DaysAccessible final : public QAccessibleWidget {
+public:
+    DaysAccessible(QAbstractItemView* view, QCalendarWidget* calendar)
+        : QAccessibleWidget(view, QAccessible::Table), m_calendar(calendar) {}
+    ~DaysAccessible() override {
+        for (const QAccessible::Id id : std::as_const(m_days)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+    DaysAccessible(const DaysAccessible&) = delete;
+    DaysAccessible& operator=(const DaysAccessible&) = delete;
+
+    QString text(QAccessible::Text type) const override {
+        if (!m_calendar) {
+            return QAccessibleWidget::text(type);
+        }
+        if (type == QAccessible::Name) {
+            return m_calendar->accessibleName();
+        }
+        if (type == QAccessible::Description) {
+            return spokenDate();
+        }
+        return QAccessibleWidget::text(type);
+    }
+    // Labelled by the calendar's label.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto result = QAccessibleWidget::relations(match);
+        QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(m_calendar);
+        if (calendar && (match & QAccessible::Label)) {
+            result.append(calendar->relations(QAccessible::Label));
+        }
+        return result;
+    }
+
+    int childCount() const override { return selectedDay() ? 1 : 0; }
+    // Qt reports a move of the focus or of the selection as a cell of its table; whichever
+    // cell it names, that is the selected day now.
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 ? selectedDay() : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child == selectedDay() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* day = selectedDay();
+        return day && day->rect().contains(x, y) ? day : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return view()->hasFocus() ? selectedDay() : nullptr;
+    }
+
+private:
+    QAbstractItemView* view() const { return static_cast<QAbstractItemView*>(widget()); }
+
+    QString spokenDate() const {
+        const QtCalendar* control = QtCalendar::of(m_calendar);
+        return control ? toQString(control->spokenDate()) : QString();
+    }
+
+    QAccessibleInterface* selectedDay() const {
+        if (!m_calendar) {
+            return nullptr;
+        }
+        const QDate date = m_calendar->selectedDate();
+        if (const auto found = m_days.constFind(date); found != m_days.constEnd()) {
+            return QAccessible::accessibleInterface(*found);
+        }
+        auto* day = new DayAccessible(m_calendar, view(), date, spokenDate());
+        m_days.insert(date, QAccessible::registerAccessibleInterface(day));
+        return day;
+    }
+
+    QPointer<QCalendarWidget> m_calendar;
+    // The cells of the days selected so far, owned by Qt's cache of interfaces.
+    mutable QHash<QDate, QAccessible::Id> m_days;
+};
+
+QAccessibleInterface* daysFactory(const QString& /*className*/, QObject* object) {
+    auto* view = qobject_cast<QAbstractItemView*>(object);
+    auto* calendar = view ? qobject_cast<QCalendarWidget*>(view->parentWidget()) : nullptr;
+    if (calendar && view->objectName() == QLatin1String("qt_calendar_calendarview")) {
+        return new DaysAccessible(view, calendar);
+    }
+    return nullptr;
 }
 
-void CalendarPool::give(QCalendarWidget* calendar) {
-    calendar->hide();
-    calendar->setParent(nullptr);
-    m_spare.push_back(calendar);
+QCalendarWidget* makeCalendar(QWidget* parent) {
+    // Before the table is first asked for, which can happen as it is made. Qt keeps a factory
+    // once however often it is installed, and forgets it with its application.
+    QAccessible::installFactory(daysFactory);
+    return new QCalendarWidget(parent);
 }
 
-QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign& design,
-                       const std::shared_ptr<CalendarPool>& pool)
-    : QtControl<common::CalendarBase>(pool ? pool->take(parent) : new QCalendarWidget(parent),
-                                      twips),
-      m_pool(pool) {
+} // namespace
+
+QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign& design)
+    : QtControl<common::CalendarBase>(makeCalendar(parent), twips) {
     QCalendarWidget* const widget = calendar();
+    calendars().insert(widget, this);
+    // Each calendar gives its arrows icons of their own and its header a palette of its own,
+    // and Qt's style keeps the pixmaps it draws for them under keys that only this calendar
+    // uses. A dialog opened every day would grow the program for as long as it runs; so they
+    // go with the calendar.
+    QObject::connect(widget, &QObject::destroyed, [] { QPixmapCache::clear(); });
     widget->setDateRange(QDate(core::DateTime::firstYear, 1, 1),
                          QDate(core::DateTime::lastYear, 12, 31));
     widget->setGridVisible(true);
@@ -62,9 +214,11 @@ QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign
 }
 
 QtCalendar::~QtCalendar() {
-    if (const auto pool = m_pool.lock()) {
-        pool->give(calendar());
-    }
+    calendars().remove(calendar());
+}
+
+const QtCalendar* QtCalendar::of(const QCalendarWidget* widget) {
+    return calendars().value(widget, nullptr);
 }
 
 QCalendarWidget* QtCalendar::calendar() const {

@@ -5,49 +5,30 @@
 
 #include <QObject>
 
-#include <memory>
-#include <vector>
-
 class QCalendarWidget;
 
 namespace platform::qt {
 
-// Calendars kept from dialogs that have closed, for the next dialog to use. Each new
-// QCalendarWidget makes its own arrow icons and gives its header a palette of its own, and
-// the pixmaps that Qt's style caches for them stay cached under keys no later calendar uses:
-// a dialog opened and closed every day would grow the program for as long as it runs.
-class CalendarPool final {
-public:
-    CalendarPool() = default;
-    ~CalendarPool();
-    CalendarPool(const CalendarPool&) = delete;
-    CalendarPool& operator=(const CalendarPool&) = delete;
-
-    // A kept calendar moved into parent, or a new one.
-    QCalendarWidget* take(QWidget* parent);
-    // Keeps a calendar whose dialog is closing; it leaves its parent.
-    void give(QCalendarWidget* calendar);
-
-private:
-    std::vector<QCalendarWidget*> m_spare;
-};
-
+// Qt's month calendar. Assistive tools find the days' table inside it as one calendar, named
+// by the calendar's label, that reads the selected date in full (see qt_calendar.cpp).
 class QtCalendar final : public QtControl<common::CalendarBase> {
 public:
-    // With a pool, the calendar widget comes from it and goes back to it.
-    QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign& design,
-               const std::shared_ptr<CalendarPool>& pool = nullptr);
+    QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign& design);
     ~QtCalendar() override;
+    QtCalendar(const QtCalendar&) = delete;
+    QtCalendar& operator=(const QtCalendar&) = delete;
 
     QCalendarWidget* calendar() const;
+
+    // The calendar of a calendar widget, while it has one: the widget outlives its control
+    // until its window's deferred deletion.
+    static const QtCalendar* of(const QCalendarWidget* widget);
 
 private:
     common::CalendarDate selected() const override;
     void select(const common::CalendarDate& date) override;
 
-    std::weak_ptr<CalendarPool> m_pool;
-    // Hears the widget's signals for as long as this control lives; a pooled widget outlives
-    // it.
+    // Hears the widget's signals for as long as this control lives.
     QObject m_listener;
 };
 

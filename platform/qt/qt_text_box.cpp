@@ -3,10 +3,12 @@
 #include "platform/common/typed_text.h"
 #include "platform/qt/qt_units.h"
 
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -40,7 +42,12 @@ public:
         setText(m_text);
     }
 
+    // Where the character at offset is drawn, in the widget's coordinates: measured from the
+    // cursor, the one place whose position the line edit tells.
+    QRect characterRect(int offset) const;
+
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     // Text arrives by keys, and also by a paste, a drop, an input method (which is also how
     // on-screen keyboards and composed characters such as "²" come), on X11 a middle-click
     // paste of the selection, and through the accessibility interface, which dictation tools
@@ -115,6 +122,44 @@ void FilteringLineEdit::keyPressEvent(QKeyEvent* event) {
         }
         event->accept();
     }
+}
+
+void FilteringLineEdit::focusInEvent(QFocusEvent* event) {
+    // Arriving by Tab, the field selects its text, as every line edit does. Qt selects it
+    // before it tells assistive tools that the focus came, so a screen reader would speak the
+    // selected value first and then the field with its label. The selection follows the news
+    // of the focus instead: a screen reader that asks about the field then finds it selected,
+    // and the selection itself is nothing new to it.
+    const Qt::FocusReason reason = event->reason();
+    const bool selectsAll = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                             reason == Qt::ShortcutFocusReason) &&
+                            !hasSelectedText();
+    if (!selectsAll) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    QFocusEvent keepingSelection(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&keepingSelection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && !hasSelectedText()) {
+                selectAll();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+QRect FilteringLineEdit::characterRect(int offset) const {
+    const QString shown = text();
+    if (offset < 0 || offset >= shown.size()) {
+        return {};
+    }
+    const QFontMetrics metrics(font());
+    const QRect cursor = inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int left = cursor.left() + metrics.horizontalAdvance(shown.left(offset)) -
+                     metrics.horizontalAdvance(shown.left(cursorPosition()));
+    return {left, cursor.top(), metrics.horizontalAdvance(shown.mid(offset, 1)), cursor.height()};
 }
 
 void FilteringLineEdit::dropEvent(QDropEvent* event) {
@@ -215,8 +260,122 @@ void FilteringLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+namespace {
+
+// How assistive tools read a time field: Qt's own interface for line edits, but with the text
+// as one run of one font. Qt's reports an empty run at each character, and Orca then reads
+// the field's value one character long ("1" for "12").
+class TextBoxAccessible final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxAccessible(FilteringLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    QString text(QAccessible::Text type) const override {
+        return type == QAccessible::Value ? edit()->text() : QAccessibleWidget::text(type);
+    }
+    // Setting the value is typing it: the field's own filter takes it as typed text.
+    void setText(QAccessible::Text type, const QString& text) override {
+        if (type == QAccessible::Value) {
+            edit()->setText(text);
+        } else {
+            QAccessibleWidget::setText(type, text);
+        }
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !edit()->isReadOnly();
+        state.readOnly = edit()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        if (type == QAccessible::EditableTextInterface) {
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text interface.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        const bool selected = selectionIndex == 0 && edit()->hasSelectedText();
+        *startOffset = selected ? edit()->selectionStart() : 0;
+        *endOffset = selected ? edit()->selectionEnd() : 0;
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) {
+            edit()->deselect();
+        }
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) {
+            edit()->setSelection(startOffset, endOffset - startOffset);
+        }
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override {
+        return startOffset > endOffset ? QString()
+                                       : edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QRect local = edit()->characterRect(offset);
+        return local.isNull() ? local : QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // The editable text interface: each change sets the whole text, which the field takes as
+    // typed.
+    void deleteText(int startOffset, int endOffset) override {
+        edit()->setText(edit()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override {
+        edit()->setText(edit()->text().insert(offset, text));
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    FilteringLineEdit* edit() const { return static_cast<FilteringLineEdit*>(widget()); }
+};
+
+// The field is a QLineEdit to Qt's meta-object system, so its class name is that of every line
+// edit; only the program's own fields get the interface above.
+QAccessibleInterface* textBoxFactory(const QString& /*className*/, QObject* object) {
+    if (auto* edit = dynamic_cast<FilteringLineEdit*>(object)) {
+        return new TextBoxAccessible(edit);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QtTextBox::QtTextBox(QWidget* parent, const Twips& twips, const TextBoxDesign& design)
     : QtControl<common::ControlBase<TextBox>>(new FilteringLineEdit(parent), twips) {
+    // Qt keeps a factory once however often it is installed, and forgets it with its
+    // application.
+    QAccessible::installFactory(textBoxFactory);
     QLineEdit* const widget = lineEdit();
     widget->setAlignment(toQtAlignment(design.alignment) | Qt::AlignVCenter);
     if (design.maxLength > 0) {
@@ -224,6 +383,13 @@ QtTextBox::QtTextBox(QWidget* parent, const Twips& twips, const TextBoxDesign& d
     }
     widget->setFont(toQFont(design.font));
     place(design.bounds);
+}
+
+QtTextBox::~QtTextBox() {
+    // The line edit lives on until its window's deferred deletion; text that reaches it
+    // meanwhile (the accessibility interface can set it at any time) must not call into the
+    // window that owned the handler.
+    edit()->onKeyPress = nullptr;
 }
 
 FilteringLineEdit* QtTextBox::edit() const {

@@ -12,6 +12,7 @@ class FilteringLineEdit;
 class QtTextBox final : public QtControl<common::ControlBase<TextBox>> {
 public:
     QtTextBox(QWidget* parent, const Twips& twips, const TextBoxDesign& design);
+    ~QtTextBox() override;
 
     std::string text() const override;
     void setText(const std::string& text) override;

@@ -1,6 +1,5 @@
 #include "platform/qt/qt_toolkit.h"
 
-#include "platform/qt/qt_calendar.h"
 #include "platform/qt/qt_regional_settings.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_window.h"
@@ -14,9 +13,7 @@
 
 namespace platform::qt {
 
-QtToolkit::QtToolkit()
-    : m_icon(QStringLiteral(":/harrwerk/harrwerk.png")),
-      m_calendars(std::make_shared<CalendarPool>()) {
+QtToolkit::QtToolkit() : m_icon(QStringLiteral(":/harrwerk/harrwerk.png")) {
     // The windows name the fonts they were designed with; these have the same metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -28,7 +25,7 @@ std::unique_ptr<Window> QtToolkit::createWindow(const WindowDesign& design) {
     const Twips twips = m_twipsPerPixelOverride > 0
                             ? Twips(m_twipsPerPixelOverride)
                             : Twips::ofDpi(screen ? screen->logicalDotsPerInchX() : 0);
-    return std::make_unique<QtWindow>(design, twips, m_icon, m_calendars);
+    return std::make_unique<QtWindow>(design, twips, m_icon);
 }
 
 std::unique_ptr<Timer> QtToolkit::createTimer(int intervalMilliseconds,

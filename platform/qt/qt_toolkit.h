@@ -6,8 +6,6 @@
 
 namespace platform::qt {
 
-class CalendarPool;
-
 // The Qt Widgets binding. A QApplication must exist for as long as this does.
 class QtToolkit final : public Toolkit {
 public:
@@ -25,7 +23,6 @@ public:
 
 private:
     QIcon m_icon;
-    std::shared_ptr<CalendarPool> m_calendars;
     double m_twipsPerPixelOverride{0};
 };
 

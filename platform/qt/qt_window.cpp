@@ -85,10 +85,8 @@ bool staysMinimised(const QWidget& widget, bool inTaskbar) {
 // asks the window first.
 class HostWidget final : public QDialog {
 public:
-    HostWidget(QtWindow* owner, QAccessible::Role role) : m_owner(owner), m_role(role) {}
+    explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
     void detach() { m_owner = nullptr; }
-    // What assistive tools hear the window is: the program's frame or a dialog.
-    QAccessible::Role role() const { return m_role; }
 
     // Enter in a control that would keep it to itself (a calendar takes Enter for its own
     // use) still reaches the window: the control handles it first, so that what is being
@@ -163,7 +161,6 @@ protected:
 
 private:
     QtWindow* m_owner;
-    QAccessible::Role m_role;
     bool m_forwardingEnter{false};
 };
 
@@ -194,11 +191,13 @@ QWidget* windowToBelongTo() {
 
 namespace {
 
-// A window as assistive tools see it: in its role, holding its controls but no decorative
-// label. (Qt would make every window a plain client area, a "filler" to a screen reader.)
+// A window as assistive tools see it: a dialog, holding its controls but no decorative label.
+// (Qt would make every window a plain client area, a "filler" to a screen reader.) Every window
+// is a dialog, as on Windows: a screen reader reads a dialog's texts when it appears (Orca
+// reads a frame's title alone), and the main window's texts are its date, time and countdown.
 class WindowAccessible final : public QAccessibleWidget {
 public:
-    explicit WindowAccessible(HostWidget* host) : QAccessibleWidget(host, host->role()) {}
+    explicit WindowAccessible(HostWidget* host) : QAccessibleWidget(host, QAccessible::Dialog) {}
 
     int childCount() const override { return static_cast<int>(shownChildren().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -232,12 +231,9 @@ QAccessibleInterface* windowFactory(const QString& /*className*/, QObject* objec
 
 } // namespace
 
-QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
-                   std::shared_ptr<CalendarPool> calendars)
-    : WindowBase(twips),
-      m_host(std::make_unique<HostWidget>(this, common::isDialog(design) ? QAccessible::Dialog
-                                                                         : QAccessible::Window)),
-      m_calendars(std::move(calendars)), m_belongsToShownWindow(common::isDialog(design)) {
+QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon)
+    : WindowBase(twips), m_host(std::make_unique<HostWidget>(this)),
+      m_belongsToShownWindow(common::isDialog(design)) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(windowFactory);
         return true;
@@ -297,7 +293,7 @@ TextBox& QtWindow::addTextBox(const TextBoxDesign& design) {
 }
 
 Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
-    QtCalendar& calendar = add<QtCalendar>(design, m_calendars);
+    QtCalendar& calendar = add<QtCalendar>(design);
     m_host->keepEnterFrom(calendar.widget());
     return calendar;
 }

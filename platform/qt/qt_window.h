@@ -13,7 +13,6 @@ class QWidget;
 
 namespace platform::qt {
 
-class CalendarPool;
 class HostWidget;
 
 using common::Twips;
@@ -34,9 +33,7 @@ QWidget* windowToBelongTo();
 
 class QtWindow final : public common::WindowBase {
 public:
-    // Calendars come from the pool, when there is one.
-    QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon,
-             std::shared_ptr<CalendarPool> calendars = nullptr);
+    QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon);
     ~QtWindow() override;
 
     Label& addLabel(const LabelDesign& design) override;
@@ -60,7 +57,6 @@ private:
 
     std::unique_ptr<HostWidget> m_host;
     std::vector<std::unique_ptr<Control>> m_controls;
-    std::shared_ptr<CalendarPool> m_calendars;
     bool m_belongsToShownWindow;
     // Where the window was when it was last hidden.
     std::optional<QPoint> m_hiddenAt;

@@ -7,6 +7,11 @@
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -241,14 +246,143 @@ TEST_F(UiTest, AHiddenLabelIsNotShowing) {
     EXPECT_FALSE(accessibleOf(form->lblNochZeit())->state().invisible);
 }
 
-TEST_F(UiTest, TheMainWindowIsAFrameAndTheSettingsDialogADialog) {
+TEST_F(UiTest, BothWindowsAreDialogsWhoseTextsAScreenReaderReadsAsTheyAppear) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
-    // Screen readers say "frame" and "dialog", and read a dialog's texts when it opens.
-    EXPECT_EQ(accessibleOf(widgetOf(form->window()))->role(), QAccessible::Window);
+    // A screen reader reads a dialog's texts when it appears, a frame's title alone; the main
+    // window's texts are its date, time and countdown, as on Windows.
+    EXPECT_EQ(accessibleOf(widgetOf(form->window()))->role(), QAccessible::Dialog);
     form->cmdSet().click();
     EXPECT_EQ(accessibleOf(widgetOf(form->settingsDialog()->window()))->role(),
               QAccessible::Dialog);
+}
+
+// Orca reads a text in runs of one font: a run that ends where it starts cuts the value to
+// its first character ("1" for "12").
+TEST_F(UiTest, ATimeFieldsValueIsOneRunOfText) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    ui::frmEinstellen& dialog = *form->settingsDialog();
+    dialog.txtTime(0).setText("12");
+    QAccessibleInterface* field =
+        accessibleOf(dynamic_cast<platform::qt::QtTextBox&>(dialog.txtTime(0)).widget());
+    QAccessibleTextInterface* text = field->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Value), "12");
+    EXPECT_EQ(text->text(0, text->characterCount()), "12");
+    for (const int offset : {0, 1}) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(start, 0) << offset;
+        EXPECT_EQ(end, 2) << offset;
+    }
+    // Each character where it is drawn, the first left of the second.
+    const QRect first = text->characterRect(0);
+    const QRect second = text->characterRect(1);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_LT(first.left(), second.left());
+    EXPECT_EQ(text->offsetAtPoint(second.center()), 1);
+}
+
+// Arriving by Tab, a field selects its text once the focus has been announced, so that a
+// screen reader reads the field with its label first and then its value, selected.
+TEST_F(UiTest, ATimeFieldSelectsItsTextAfterTheFocusArrivesByTab) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    ui::frmEinstellen& dialog = *form->settingsDialog();
+    binding::activate(dialog.window());
+    auto* field = dynamic_cast<platform::qt::QtTextBox&>(dialog.txtTime(1)).lineEdit();
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_FALSE(field->hasSelectedText()) << "not while the focus is being announced";
+    settle();
+    EXPECT_EQ(field->selectedText(), field->text());
+}
+
+// The calendar's days' table, which has the focus while the calendar has it, is named by the
+// calendar's label and tells its selected date in full; the selected day is its one cell, a new
+// one for each date.
+TEST_F(UiTest, TheCalendarReadsItsLabelAndTheSelectedDateInFull) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    ui::frmEinstellen& dialog = *form->settingsDialog();
+    dialog.Calendar1().setYear(2030);
+    dialog.Calendar1().setMonth(6);
+    dialog.Calendar1().setDay(30);
+    auto* calendar = dynamic_cast<platform::qt::QtCalendar&>(dialog.Calendar1()).calendar();
+    QWidget* days = calendar->focusProxy();
+    ASSERT_NE(days, nullptr);
+    QAccessibleInterface* table = accessibleOf(days);
+    EXPECT_EQ(table->text(QAccessible::Name), "Hier das Zieldatum einstellen");
+    EXPECT_EQ(table->text(QAccessible::Description), "Sonntag, 30. Juni 2030");
+    const auto labelledBy = table->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy[0].first, accessibleOf(dialog.lblInfo(0)));
+    EXPECT_EQ(table->tableInterface(), nullptr) << "no rows of bare day numbers";
+    ASSERT_EQ(table->childCount(), 1);
+    QAccessibleInterface* sunday = table->child(0);
+    EXPECT_EQ(sunday->text(QAccessible::Name), "Sonntag, 30. Juni 2030");
+    EXPECT_EQ(sunday->parent(), table);
+    EXPECT_TRUE(sunday->state().selected);
+
+    // A key moves the selection, as the user moves it.
+    binding::activate(dialog.window());
+    days->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(days, Qt::Key_Right);
+    EXPECT_EQ(table->text(QAccessible::Description), "Montag, 1. Juli 2030");
+    QAccessibleInterface* monday = table->child(0);
+    EXPECT_NE(monday, sunday);
+    EXPECT_EQ(monday->text(QAccessible::Name), "Montag, 1. Juli 2030");
+    EXPECT_TRUE(monday->state().focused);
+    EXPECT_EQ(table->focusChild(), monday);
+    // Qt names any cell of its table for a move; it is the selected day.
+    EXPECT_EQ(table->child(17), monday);
+    EXPECT_EQ(sunday->text(QAccessible::Name), "Sonntag, 30. Juni 2030") << "still there";
+    EXPECT_FALSE(sunday->state().selected);
+    EXPECT_FALSE(sunday->state().focused);
+}
+
+// Each opening of the dialog has a calendar of its own. Assistive tools keep what they learnt
+// of an element, its parent among it, and Qt tells them of no move: a calendar moved from a
+// closed dialog into the next would keep the closed one as its parent for them.
+TEST_F(UiTest, EachOpeningOfTheDialogHasACalendarOfItsOwn) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    QPointer<QCalendarWidget> first =
+        dynamic_cast<platform::qt::QtCalendar&>(form->settingsDialog()->Calendar1()).calendar();
+    form->settingsDialog()->cmdBreak().click();
+    settle();
+    EXPECT_TRUE(first.isNull()) << "the closed dialog's calendar is gone";
+    form->cmdSet().click();
+    auto* second =
+        dynamic_cast<platform::qt::QtCalendar&>(form->settingsDialog()->Calendar1()).calendar();
+    EXPECT_EQ(accessibleOf(second)->parent(),
+              accessibleOf(widgetOf(form->settingsDialog()->window())));
+}
+
+// A closed dialog's widgets go only once the handler that closed it has returned. Text that
+// reaches a time field meanwhile, as the accessibility interface can set it at any time, must
+// not call into the dialog that is gone.
+TEST_F(UiTest, AClosedDialogsFieldCallsNoHandlerOfTheDialog) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    QPointer<QLineEdit> field =
+        dynamic_cast<platform::qt::QtTextBox&>(form->settingsDialog()->txtTime(0)).lineEdit();
+    form->settingsDialog()->cmdBreak().click();
+    // The dialog itself goes in the deferred task, its widgets after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    ASSERT_EQ(form->settingsDialog(), nullptr);
+    ASSERT_FALSE(field.isNull());
+    const int beeps = beeper.beeps;
+    accessibleOf(field)->editableTextInterface()->insertText(0, "x");
+    EXPECT_EQ(beeper.beeps, beeps) << "the closed dialog's key handler ran";
 }
 
 TEST_F(UiTest, TheLightCopyOfTheCreditTellsAssistiveToolsNothing) {
