@@ -76,21 +76,27 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
       m_measuringDc(CreateCompatibleDC(nullptr)) {
     // A fixed border: a caption, no sizing frame, no minimise or maximise button. The system
     // menu brings the close box with it. A tool window has a narrow caption and no taskbar
-    // entry.
+    // entry. A window that serves another is a pop-up owned by it, as a dialog is: it stays
+    // above that window, and a window manager under Wine sees a dialog of that window, which
+    // takes the focus as it opens (otherwise the focus would go nowhere as the main window
+    // hides).
     struct alignas(DWORD) Template {
         DLGTEMPLATE dialog;
         WORD menu;
         WORD windowClass;
         WORD title;
     } layout{};
-    layout.dialog.style = WS_CAPTION | WS_CLIPCHILDREN | (design.closeBox ? WS_SYSMENU : 0);
-    layout.dialog.dwExtendedStyle =
-        common::isDialog(design) ? WS_EX_TOOLWINDOW : static_cast<DWORD>(WS_EX_APPWINDOW);
+    const bool serves = common::isDialog(design);
+    layout.dialog.style = WS_CAPTION | WS_CLIPCHILDREN | (design.closeBox ? WS_SYSMENU : 0U) |
+                          (serves ? WS_POPUP : 0U);
+    layout.dialog.dwExtendedStyle = serves ? WS_EX_TOOLWINDOW : static_cast<DWORD>(WS_EX_APPWINDOW);
     // As for any new window, the system chooses the position. The template holds no size:
     // the client area is set in pixels below, at the resolution of the window's screen.
     layout.dialog.x = SHRT_MIN;
-    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &layout.dialog, nullptr,
-                               &Win32Window::dialogProcedure, reinterpret_cast<LPARAM>(this));
+    const auto* owner = serves ? static_cast<const Win32Window*>(WindowBase::owner()) : nullptr;
+    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &layout.dialog,
+                               owner ? owner->handle() : nullptr, &Win32Window::dialogProcedure,
+                               reinterpret_cast<LPARAM>(this));
     if (!m_handle) {
         return;
     }
