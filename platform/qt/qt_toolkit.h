@@ -3,10 +3,24 @@
 #include "platform/toolkit.h"
 
 #include <QIcon>
+#include <QObject>
+
+#include <functional>
+#include <memory>
 
 namespace platform::qt {
 
 class CalendarPool;
+
+// Hears the application's events for those the whole program has to know of.
+class ApplicationEvents final : public QObject {
+public:
+    ApplicationEvents();
+    std::function<void()> onLocaleChange;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // The Qt Widgets binding. A QApplication must exist for as long as this does.
 class QtToolkit final : public Toolkit {
@@ -18,6 +32,7 @@ public:
                                        std::function<void()> onTick) override;
     void defer(std::function<void()> task) override;
     core::RegionalSettings regionalSettings() const override;
+    void setOnRegionalSettingsChanged(std::function<void()> handler) override;
     void quit(int status) override;
 
     // Tests lay windows out at a fixed resolution, whatever the screen's.
@@ -27,6 +42,7 @@ private:
     QIcon m_icon;
     std::shared_ptr<CalendarPool> m_calendars;
     double m_twipsPerPixelOverride{0};
+    ApplicationEvents m_events;
 };
 
 } // namespace platform::qt

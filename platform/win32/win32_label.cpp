@@ -55,8 +55,9 @@ std::wstring drawnLine(std::string_view line) {
 Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     : Win32Control<common::LabelBase>(
           window, window.createChild(WC_STATICW, L"", staticStyle(design), 0, design.bounds),
-          design.autoSize),
-      m_decorative(design.decorative), m_alignment(design.alignment) {
+          design.bounds, design.autoSize),
+      m_decorative(design.decorative), m_designedAutoSize(design.autoSize),
+      m_alignment(design.alignment) {
     if (design.background) {
         m_background = toColorRef(*design.background);
     }
@@ -262,15 +263,15 @@ void Win32Label::setLabelFor(Control& control) {
     }
 }
 
-void Win32Label::rescale(double factor) {
-    ChildControl::rescale(factor);
+void Win32Label::rescale() {
+    ChildControl::rescale();
     measureFontAndSize();
     for (std::size_t index = 0; index < m_lines.size(); ++index) {
         measure(index);
     }
-    if (!autoSize() || !fitToLines()) {
-        invalidate(nullptr);
-    }
+    // As it was made: fitted to its caption if so designed, even if its size was frozen since.
+    setAutoSize(m_designedAutoSize);
+    invalidate(nullptr);
 }
 
 RECT Win32Label::lineRect(std::size_t index) const {

@@ -35,7 +35,7 @@ public:
     void drawCaption(HDC dc, POINT origin) const;
     // The size in pixels that shows every line in full.
     SIZE fittedSize() const;
-    void rescale(double factor) override;
+    void rescale() override;
 
 private:
     static LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -57,12 +57,12 @@ private:
     void invalidate(const RECT* part);
     COLORREF textColour() const;
 
-    std::wstring m_text;               // the caption, as WM_GETTEXT answers it
     std::vector<std::wstring> m_lines; // as drawn
     std::vector<int> m_widths;         // of each line, in pixels
     std::optional<COLORREF> m_background;
     std::optional<COLORREF> m_foreground; // none: the system's
     bool m_decorative;
+    bool m_designedAutoSize;
     Alignment m_alignment;
     HFONT m_font{nullptr};
     int m_lineHeight{0};

@@ -155,6 +155,13 @@ INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         // through the same question as the program's own button.
         unload();
         return TRUE;
+    case WM_QUERYENDSESSION:
+        // Logging off or shutting down closes the window as any other way does, through the
+        // question, and "Nein" keeps the session; only a critical end, which cannot be refused,
+        // is not asked about. (Left to the dialog manager, the session would end unasked.)
+        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT,
+                          (lParam & ENDSESSION_CRITICAL) != 0 || endSession() ? TRUE : FALSE);
+        return TRUE;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
             activated();
@@ -166,6 +173,13 @@ INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_SYSCOLORCHANGE:
         OnSysColorChange(hwnd);
         return TRUE;
+    case WM_SETTINGCHANGE:
+        // Sent to every top-level window; "intl" names a change of the regional settings.
+        if (lParam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
+            m_onRegionalSettingsChanged) {
+            m_onRegionalSettingsChanged();
+        }
+        return FALSE;
     case WM_DPICHANGED:
         // Handled here, the dialog manager's own scaling of dialogs stays out of it.
         OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -384,23 +398,25 @@ void Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
     if (m_fixedScale || dpi == twips().dpi()) {
         return;
     }
-    const double factor = static_cast<double>(dpi) / twips().dpi();
+    // The window is made anew at the new resolution, in place: its design in twips gives every
+    // size once more, and its owner lays it out again. What a start there gives, pixel for
+    // pixel; scaling the old pixels would round twice.
     setTwips(common::Twips::ofDpi(dpi));
     // The controls take their new fonts before the old ones go.
     std::vector<CachedFont> oldFonts = std::move(m_fonts);
     m_fonts.clear();
     for (const auto& child : m_controls) {
-        child->rescale(factor);
+        child->rescale();
     }
     oldFonts.clear();
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    RECT frame{0, 0, static_cast<LONG>(std::lround(client.right * factor)),
-               static_cast<LONG>(std::lround(client.bottom * factor))};
+    RECT frame{0, 0, twips().toPixels(m_design.clientWidth),
+               twips().toPixels(m_design.clientHeight)};
     adjustFrame(hwnd, frame, dpi);
     SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     setIcons();
+    rescaled();
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 } // namespace platform::win32
