@@ -64,14 +64,17 @@ bool WindowBase::endSessionOfEveryWindow() {
     return true;
 }
 
-void WindowBase::endSessionUnasked() {
+bool WindowBase::endSessionUnasked() {
+    bool closed = false;
     const std::vector<WindowBase*> closing = windows;
     for (WindowBase* window : closing) {
         if (std::find(windows.begin(), windows.end(), window) != windows.end() &&
             window->m_onQueryUnload) {
             window->close();
+            closed = true;
         }
     }
+    return closed;
 }
 
 void WindowBase::rescaled() {

@@ -39,8 +39,9 @@ public:
     // once; the first that refuses keeps the session.
     static bool endSessionOfEveryWindow();
     // The session ends where the system lets no program ask (it tells the program to end):
-    // each window that would ask closes without the question, as after "Ja".
-    static void endSessionUnasked();
+    // each window that would ask closes without the question, as after "Ja". Returns whether
+    // one did.
+    static bool endSessionUnasked();
     void setOnQueryUnload(std::function<CloseAnswer()> handler) final {
         m_onQueryUnload = std::move(handler);
     }

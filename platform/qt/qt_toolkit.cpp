@@ -28,13 +28,9 @@ bool ApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::LocaleChange && onLocaleChange) {
         onLocaleChange();
     }
-    if (event->type() == QEvent::Quit) {
-        // The system ends the program: the session manager tells it to, and lets it ask no
-        // more. Qt would close each window, which would ask.
-        common::WindowBase::endSessionUnasked();
-        return true;
-    }
-    return false;
+    // The system ends the program (the session manager tells it to) and lets it ask no more.
+    // Qt would close each window, which would ask; the program ends as after "Ja".
+    return event->type() == QEvent::Quit && common::WindowBase::endSessionUnasked();
 }
 
 QtToolkit::QtToolkit()

@@ -57,8 +57,8 @@ void interactDone(SmsConn /*connection*/, SmPointer /*data*/, Bool cancelShutdow
 }
 
 void saveYourselfRequest(SmsConn /*connection*/, SmPointer /*data*/, int /*saveType*/,
-                         Bool /*shutdown*/, int /*interactStyle*/, Bool /*fast*/,
-                         Bool /*global*/) {}
+                         Bool /*shutdown*/, int /*interactStyle*/, Bool /*fast*/, Bool /*global*/) {
+}
 
 void saveYourselfPhase2Request(SmsConn connection, SmPointer /*data*/) {
     SmsSaveYourselfPhase2(connection);
@@ -194,8 +194,7 @@ int main() {
                 continue;
             }
             while (IceConnectionStatus(connection) == IceConnectPending) {
-                if (IceProcessMessages(connection, nullptr, nullptr) ==
-                    IceProcessMessagesIOError) {
+                if (IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError) {
                     break;
                 }
             }
