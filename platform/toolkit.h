@@ -191,6 +191,10 @@ public:
     virtual void setOuterWidth(int twips) = 0;
     // The resolution of the screen the window is on.
     virtual double twipsPerPixelX() const = 0;
+    // The window moved to a screen of another resolution, and now stands as if it had been
+    // made there: its size and its controls' places as designed, each label that fits its
+    // caption fitted anew. The handler lays the window out again, as after it was made.
+    virtual void setOnRescale(std::function<void()> handler) = 0;
 };
 
 // A timer is created stopped, so that nothing ticks before its owner is ready for it.
@@ -210,6 +214,9 @@ public:
     // Runs the task once control is back in the event loop, after the current handler.
     virtual void defer(std::function<void()> task) = 0;
     virtual core::RegionalSettings regionalSettings() const = 0;
+    // The handler hears of each change of the user's regional settings while the program runs;
+    // regionalSettings() then gives the new ones. One handler at a time; an empty one ends it.
+    virtual void setOnRegionalSettingsChanged(std::function<void()> handler) = 0;
     // Ends the program with this exit status once the current handler returns.
     virtual void quit(int status) = 0;
 };

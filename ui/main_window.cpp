@@ -66,10 +66,25 @@ frmHarrwerk::frmHarrwerk(const platform::Services& services)
     m_cmdSet->setOnClick([this] { cmdSet_Click(); });
     m_window->setOnQueryUnload([this] { return Form_QueryUnload(); });
     m_window->setOnUnload([this] { unloaded(); });
+    // On a screen of another resolution the window stands as made there, and is laid out
+    // again as at the start, with the margin of three of its pixels; a layout still to come
+    // waits for its tick.
+    m_window->setOnRescale([this] {
+        Abstand = margin();
+        if (Angeordnet) {
+            arrange();
+        }
+    });
     m_timer1 = m_services.toolkit.createTimer(100, [this] { Timer1_Timer(); });
+    // Names, patterns and separators are taken anew when the user changes them; the next
+    // second shows them, as the system's own clock does.
+    m_services.toolkit.setOnRegionalSettingsChanged(
+        [this] { m_regionalSettings = m_services.toolkit.regionalSettings(); });
 }
 
-frmHarrwerk::~frmHarrwerk() = default;
+frmHarrwerk::~frmHarrwerk() {
+    m_services.toolkit.setOnRegionalSettingsChanged(nullptr);
+}
 
 void frmHarrwerk::Load() {
     Datei =
@@ -80,7 +95,7 @@ void frmHarrwerk::Load() {
     if (loaded.status == settings::LoadStatus::Unusable) {
         m_services.messageBox.warn(loaded.reason, "Frohes Erwarten!");
     }
-    Abstand = roundHalfEven(static_cast<float>(m_window->twipsPerPixelX()) * 3);
+    Abstand = margin();
     AltZeit = m_services.clock.now();
     Anzeige(AltZeit);
     // The timer starts only now: a message box above runs an event loop of its own, and a
@@ -129,6 +144,10 @@ void frmHarrwerk::Timer1_Timer() {
         arrange();
         Angeordnet = true;
     }
+}
+
+std::int32_t frmHarrwerk::margin() const {
+    return roundHalfEven(static_cast<float>(m_window->twipsPerPixelX()) * 3);
 }
 
 void frmHarrwerk::arrange() {

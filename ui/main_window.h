@@ -68,6 +68,8 @@ public:
     platform::Label& lblId(int index) { return *m_lblId[index]; }
 
 private:
+    // Abstand at the window's resolution: three of its pixels.
+    std::int32_t margin() const;
     void arrange();
     void unloaded();
 

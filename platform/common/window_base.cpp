@@ -24,16 +24,63 @@ WindowBase::~WindowBase() {
 }
 
 bool WindowBase::unload() {
-    if (m_onQueryUnload && m_onQueryUnload() != CloseAnswer::Close) {
+    if (m_asking) {
         return false;
     }
+    if (m_onQueryUnload) {
+        m_asking = true;
+        const CloseAnswer answer = m_onQueryUnload();
+        m_asking = false;
+        if (answer != CloseAnswer::Close) {
+            return false;
+        }
+    }
+    close();
+    return true;
+}
+
+void WindowBase::close() {
     hide();
     if (m_onUnload) {
         // The handler may destroy this window: nothing here touches it after.
         auto handler = m_onUnload;
         handler();
     }
+}
+
+bool WindowBase::endSession() {
+    return !m_onQueryUnload || unload();
+}
+
+bool WindowBase::endSessionOfEveryWindow() {
+    // A window that closes may take others with it: each is looked for before it is asked.
+    const std::vector<WindowBase*> asked = windows;
+    for (WindowBase* window : asked) {
+        if (std::find(windows.begin(), windows.end(), window) != windows.end() &&
+            !window->endSession()) {
+            return false;
+        }
+    }
     return true;
+}
+
+bool WindowBase::endSessionUnasked() {
+    bool closed = false;
+    const std::vector<WindowBase*> closing = windows;
+    for (WindowBase* window : closing) {
+        if (std::find(windows.begin(), windows.end(), window) != windows.end() &&
+            window->m_onQueryUnload) {
+            window->close();
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+void WindowBase::rescaled() {
+    if (m_onRescale) {
+        m_onRescale();
+    }
 }
 
 void WindowBase::activated() {

@@ -27,12 +27,26 @@ public:
     WindowBase& operator=(const WindowBase&) = delete;
 
     // Every way of closing ends here: the program's own, the close box, Alt+F4, the system
-    // menu, another program asking.
+    // menu, another program asking, the end of the session. While the question is open, the
+    // window is still deciding: another attempt is refused, not asked again.
     bool unload() final;
+    // The user logs off or shuts down, and the system lets the program ask: the window asks as
+    // for every other close, whatever the reason. Returns whether the session may end, which
+    // for a window that asks means that it has closed; a window that asks nothing goes with
+    // the program.
+    bool endSession();
+    // The same for each of the program's windows in turn, for a system that asks the program
+    // once; the first that refuses keeps the session.
+    static bool endSessionOfEveryWindow();
+    // The session ends where the system lets no program ask (it tells the program to end):
+    // each window that would ask closes without the question, as after "Ja". Returns whether
+    // one did.
+    static bool endSessionUnasked();
     void setOnQueryUnload(std::function<CloseAnswer()> handler) final {
         m_onQueryUnload = std::move(handler);
     }
     void setOnUnload(std::function<void()> handler) final { m_onUnload = std::move(handler); }
+    void setOnRescale(std::function<void()> handler) final { m_onRescale = std::move(handler); }
     int outerWidth() const final { return m_twips.fromPixels(outerPixelWidth()); }
     void setOuterWidth(int twips) final { setOuterPixelWidth(m_twips.toPixels(twips)); }
     double twipsPerPixelX() const final { return m_twips.perPixel(); }
@@ -48,6 +62,8 @@ protected:
     explicit WindowBase(Twips twips);
     // The window moved to a screen of another resolution.
     void setTwips(Twips twips) { m_twips = twips; }
+    // The window stands as made at its new resolution: its owner lays it out again.
+    void rescaled();
     // The window system made this the active window.
     void activated();
 
@@ -58,10 +74,15 @@ protected:
     virtual void setOuterPixelWidth(int pixels) = 0;
 
 private:
+    // Hides the window and tells its owner; the window may be gone afterwards.
+    void close();
+
     Twips m_twips;
     std::vector<ButtonBase*> m_buttons;
     std::function<CloseAnswer()> m_onQueryUnload;
+    bool m_asking{false};
     std::function<void()> m_onUnload;
+    std::function<void()> m_onRescale;
 };
 
 } // namespace platform::common

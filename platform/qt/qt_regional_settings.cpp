@@ -8,12 +8,14 @@ namespace platform::qt {
 core::RegionalSettings regionalSettingsFrom(const QLocale& locale) {
     core::RegionalSettings settings;
     for (int day = 0; day < 7; ++day) {
-        // Qt counts Monday as 1 and Sunday as 7; ours start on Sunday.
+        // Qt counts Monday as 1 and Sunday as 7; ours start on Sunday. The weekday stands
+        // alone in the date line, so it takes the stand-alone name ("lauantai", where the
+        // other form means "on Saturday"), the one form Windows knows too.
         const int qtDay = day == 0 ? 7 : day;
         settings.dayNames[static_cast<std::size_t>(day)] =
-            locale.dayName(qtDay, QLocale::LongFormat).toStdString();
+            locale.standaloneDayName(qtDay, QLocale::LongFormat).toStdString();
         settings.shortDayNames[static_cast<std::size_t>(day)] =
-            locale.dayName(qtDay, QLocale::ShortFormat).toStdString();
+            locale.standaloneDayName(qtDay, QLocale::ShortFormat).toStdString();
     }
     for (int month = 1; month <= 12; ++month) {
         settings.monthNames[static_cast<std::size_t>(month - 1)] =

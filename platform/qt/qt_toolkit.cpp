@@ -5,15 +5,47 @@
 #include "platform/qt/qt_window.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace platform::qt {
 
+ApplicationEvents::ApplicationEvents() {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool ApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
+    // The filter sees every object's events; the application's own tell what concerns all.
+    if (watched != QCoreApplication::instance()) {
+        return false;
+    }
+    if (event->type() == QEvent::LocaleChange && onLocaleChange) {
+        onLocaleChange();
+    }
+    // The system ends the program (the session manager tells it to) and lets it ask no more.
+    // Qt would close each window, which would ask; the program ends as after "Ja".
+    return event->type() == QEvent::Quit && common::WindowBase::endSessionUnasked();
+}
+
 QtToolkit::QtToolkit() : m_icon(QStringLiteral(":/harrwerk/harrwerk.png")) {
+    // Logging off asks as every close does, where the session manager lets the program ask;
+    // "Nein" keeps the session. Released, the session ends, and so has the program.
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &m_events,
+                     [](QSessionManager& manager) {
+                         if (!manager.allowsInteraction()) {
+                             return;
+                         }
+                         if (common::WindowBase::endSessionOfEveryWindow()) {
+                             manager.release();
+                         } else {
+                             manager.cancel();
+                         }
+                     });
     // The windows name the fonts they were designed with; these have the same metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -39,6 +71,11 @@ void QtToolkit::defer(std::function<void()> task) {
 
 core::RegionalSettings QtToolkit::regionalSettings() const {
     return regionalSettingsFrom(QLocale::system());
+}
+
+void QtToolkit::setOnRegionalSettingsChanged(std::function<void()> handler) {
+    // Qt reports a change of the system's locale to the application.
+    m_events.onLocaleChange = std::move(handler);
 }
 
 void QtToolkit::quit(int status) {

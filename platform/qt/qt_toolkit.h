@@ -3,8 +3,22 @@
 #include "platform/toolkit.h"
 
 #include <QIcon>
+#include <QObject>
+
+#include <functional>
+#include <memory>
 
 namespace platform::qt {
+
+// Hears the application's events for those the whole program has to know of.
+class ApplicationEvents final : public QObject {
+public:
+    ApplicationEvents();
+    std::function<void()> onLocaleChange;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // The Qt Widgets binding. A QApplication must exist for as long as this does.
 class QtToolkit final : public Toolkit {
@@ -16,6 +30,7 @@ public:
                                        std::function<void()> onTick) override;
     void defer(std::function<void()> task) override;
     core::RegionalSettings regionalSettings() const override;
+    void setOnRegionalSettingsChanged(std::function<void()> handler) override;
     void quit(int status) override;
 
     // Tests lay windows out at a fixed resolution, whatever the screen's.
@@ -24,6 +39,7 @@ public:
 private:
     QIcon m_icon;
     double m_twipsPerPixelOverride{0};
+    ApplicationEvents m_events;
 };
 
 } // namespace platform::qt

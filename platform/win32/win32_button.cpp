@@ -17,7 +17,7 @@ Win32Button::Win32Button(Win32Window& window, const ButtonDesign& design)
               design.role == ButtonRole::Cancel || design.role == ButtonRole::DefaultAndCancel
                   ? IDCANCEL
                   : 0),
-          design.role) {
+          design.bounds, design.role) {
     setFont(design.font);
     if (isDefault()) {
         SendMessageW(window.handle(), DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(handle())), 0);

@@ -11,7 +11,8 @@ Win32Calendar::Win32Calendar(Win32Window& window, const CalendarDesign& design)
     // Without the "today" line below the grid, which would only repeat the clock.
     : Win32Control<common::CalendarBase>(
           window,
-          window.createChild(MONTHCAL_CLASSW, L"", WS_TABSTOP | MCS_NOTODAY, 0, design.bounds)) {
+          window.createChild(MONTHCAL_CLASSW, L"", WS_TABSTOP | MCS_NOTODAY, 0, design.bounds),
+          design.bounds) {
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window.windowFont()), FALSE);
     SYSTEMTIME range[2]{};
     range[0].wYear = firstYear;
@@ -57,8 +58,8 @@ void Win32Calendar::takeName(const std::wstring& name) {
     SetWindowTextW(handle(), name.c_str());
 }
 
-void Win32Calendar::rescale(double factor) {
-    ChildControl::rescale(factor);
+void Win32Calendar::rescale() {
+    ChildControl::rescale();
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window().windowFont()), TRUE);
 }
 

@@ -13,7 +13,7 @@ public:
 
     bool takesFocus() const override { return true; }
     void takeName(const std::wstring& name) override;
-    void rescale(double factor) override;
+    void rescale() override;
     void notified(UINT code) override;
 
     static constexpr int firstYear = 1753;

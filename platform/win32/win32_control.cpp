@@ -2,17 +2,7 @@
 
 #include "platform/win32/win32_window.h"
 
-#include <cmath>
-
 namespace platform::win32 {
-
-namespace {
-
-int scaled(int pixels, double factor) {
-    return static_cast<int>(std::lround(pixels * factor));
-}
-
-} // namespace
 
 RECT ChildControl::rectInParent() const {
     RECT rect{};
@@ -21,10 +11,11 @@ RECT ChildControl::rectInParent() const {
     return rect;
 }
 
-void ChildControl::rescale(double factor) {
-    const RECT rect = rectInParent();
-    SetWindowPos(m_handle, nullptr, scaled(rect.left, factor), scaled(rect.top, factor),
-                 scaled(rect.right - rect.left, factor), scaled(rect.bottom - rect.top, factor),
+void ChildControl::rescale() {
+    // Scaling the pixels by the factor would not be what a start at the new resolution gives:
+    // there each length is rounded once, from twips, and the fonts' sizes are rounded anew.
+    const common::PixelBounds pixels = windowTwips().toPixels(m_design);
+    SetWindowPos(m_handle, nullptr, pixels.left, pixels.top, pixels.width, pixels.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_font) {
         SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_window.font(*m_font)), TRUE);

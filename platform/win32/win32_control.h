@@ -27,14 +27,15 @@ public:
     // that stands just before them; those whose window text is not their content take the
     // name as their window text too, since that is where their proxies look.
     virtual void takeName(const std::wstring& /*name*/) {}
-    // The window moved to a screen of another resolution: positions and sizes grow or shrink
-    // by the factor, and fonts are made anew for it.
-    virtual void rescale(double factor);
+    // The window moved to a screen of another resolution: the control stands where its design
+    // puts it at the new one, in a font made anew for it, as if it had been made there.
+    virtual void rescale();
     // The control tells its window of something that happened to it (WM_NOTIFY).
     virtual void notified(UINT /*code*/) {}
 
 protected:
-    ChildControl(Win32Window& window, HWND handle) : m_window(window), m_handle(handle) {}
+    ChildControl(Win32Window& window, HWND handle, const Bounds& design)
+        : m_window(window), m_handle(handle), m_design(design) {}
 
     RECT rectInParent() const;
     Win32Window& window() const { return m_window; }
@@ -45,6 +46,7 @@ protected:
 private:
     Win32Window& m_window;
     HWND m_handle;
+    Bounds m_design; // in twips
     std::optional<Font> m_font;
 };
 
@@ -53,8 +55,9 @@ private:
 template <typename Base> class Win32Control : public Base, public ChildControl {
 protected:
     template <typename... BaseArguments>
-    Win32Control(Win32Window& window, HWND handle, BaseArguments&&... arguments)
-        : Base(std::forward<BaseArguments>(arguments)...), ChildControl(window, handle) {}
+    Win32Control(Win32Window& window, HWND handle, const Bounds& design,
+                 BaseArguments&&... arguments)
+        : Base(std::forward<BaseArguments>(arguments)...), ChildControl(window, handle, design) {}
 
     const common::Twips& twips() const override { return windowTwips(); }
     common::PixelBounds pixelBounds() const override {

@@ -55,8 +55,9 @@ std::wstring drawnLine(std::string_view line) {
 Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     : Win32Control<common::LabelBase>(
           window, window.createChild(WC_STATICW, L"", staticStyle(design), 0, design.bounds),
-          design.autoSize),
-      m_decorative(design.decorative), m_alignment(design.alignment) {
+          design.bounds, design.autoSize),
+      m_decorative(design.decorative), m_designedAutoSize(design.autoSize),
+      m_alignment(design.alignment) {
     if (design.background) {
         m_background = toColorRef(*design.background);
     }
@@ -88,19 +89,6 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
         EndPaint(hwnd, &paint);
         return 0;
     }
-    case WM_GETTEXT: {
-        const auto room = static_cast<std::size_t>(wParam);
-        if (room == 0 || lParam == 0) {
-            return 0;
-        }
-        const std::size_t copied = std::min(room - 1, self->m_text.size());
-        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-        std::copy_n(self->m_text.data(), copied, buffer);
-        buffer[copied] = L'\0';
-        return static_cast<LRESULT>(copied);
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(self->m_text.size());
     case WM_SETFONT:
         // Painted with the font the lines were measured in: the label repaints itself once it
         // has measured them anew.
@@ -174,10 +162,11 @@ SIZE Win32Label::fittedSize() const {
 }
 
 void Win32Label::takeLines(common::CaptionChange& change) {
-    // Screen readers ask for the text (WM_GETTEXT) when they want it, and hear that it changed.
-    // Storing it as the window text instead would cost a trip to the window server each
-    // second, whether anyone listens or not.
-    m_text = toWide(caption());
+    // The caption is the window's text, which screen readers and every other program read
+    // (GetWindowText from another process reads the stored text without asking the window). It
+    // is stored the way every window stores it, past the STATIC's own handling, which would
+    // repaint all of the label.
+    DefWindowProcW(handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(caption()).c_str()));
     if (!m_decorative) {
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_WINDOW, CHILDID_SELF);
     }
@@ -274,15 +263,15 @@ void Win32Label::setLabelFor(Control& control) {
     }
 }
 
-void Win32Label::rescale(double factor) {
-    ChildControl::rescale(factor);
+void Win32Label::rescale() {
+    ChildControl::rescale();
     measureFontAndSize();
     for (std::size_t index = 0; index < m_lines.size(); ++index) {
         measure(index);
     }
-    if (!autoSize() || !fitToLines()) {
-        invalidate(nullptr);
-    }
+    // As it was made: fitted to its caption if so designed, even if its size was frozen since.
+    setAutoSize(m_designedAutoSize);
+    invalidate(nullptr);
 }
 
 RECT Win32Label::lineRect(std::size_t index) const {

@@ -14,10 +14,10 @@ namespace platform::win32 {
 // mark after each run of a right-to-left script ("der 11. أكتوبر 2003" keeps the year last).
 std::wstring drawnLine(std::string_view line);
 
-// A label: a real STATIC control, whose text (WM_GETTEXT) is what screen readers read, painted
-// by the binding line by line. Only the lines whose text changed are repainted, each in one
-// operation with its background, so a countdown that changes every second neither flickers
-// nor redraws what stayed the same.
+// A label: a real STATIC control, whose window text is its caption, what screen readers and
+// other programs read. It is painted by the binding line by line. Only the lines whose text
+// changed are repainted, each in one operation with its background, so a countdown that
+// changes every second neither flickers nor redraws what stayed the same.
 //
 // A decorative label keeps its window hidden, since screen readers would read any window on
 // the screen; its window and the labels it lies under draw it instead, as transparent labels
@@ -35,7 +35,7 @@ public:
     void drawCaption(HDC dc, POINT origin) const;
     // The size in pixels that shows every line in full.
     SIZE fittedSize() const;
-    void rescale(double factor) override;
+    void rescale() override;
 
 private:
     static LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -57,12 +57,12 @@ private:
     void invalidate(const RECT* part);
     COLORREF textColour() const;
 
-    std::wstring m_text;               // the caption, as WM_GETTEXT answers it
     std::vector<std::wstring> m_lines; // as drawn
     std::vector<int> m_widths;         // of each line, in pixels
     std::optional<COLORREF> m_background;
     std::optional<COLORREF> m_foreground; // none: the system's
     bool m_decorative;
+    bool m_designedAutoSize;
     Alignment m_alignment;
     HFONT m_font{nullptr};
     int m_lineHeight{0};

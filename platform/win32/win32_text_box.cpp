@@ -37,9 +37,11 @@ std::wstring clipboardText(HWND owner) {
 
 Win32TextBox::Win32TextBox(Win32Window& window, const TextBoxDesign& design)
     : Win32Control<common::ControlBase<TextBox>>(
-          window, window.createChild(WC_EDITW, L"",
-                                     WS_TABSTOP | ES_AUTOHSCROLL | alignmentStyle(design.alignment),
-                                     WS_EX_CLIENTEDGE, design.bounds)) {
+          window,
+          window.createChild(WC_EDITW, L"",
+                             WS_TABSTOP | ES_AUTOHSCROLL | alignmentStyle(design.alignment),
+                             WS_EX_CLIENTEDGE, design.bounds),
+          design.bounds) {
     setFont(design.font);
     if (design.maxLength > 0) {
         SendMessageW(handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);

@@ -24,7 +24,13 @@ Win32Toolkit::Win32Toolkit()
 }
 
 std::unique_ptr<Window> Win32Toolkit::createWindow(const WindowDesign& design) {
-    return std::make_unique<Win32Window>(design, m_twipsPerPixel);
+    auto window = std::make_unique<Win32Window>(design, m_twipsPerPixel);
+    window->setOnRegionalSettingsChanged([handler = m_onRegionalSettingsChanged] {
+        if (*handler) {
+            (*handler)();
+        }
+    });
+    return window;
 }
 
 std::unique_ptr<Timer> Win32Toolkit::createTimer(int intervalMilliseconds,
@@ -39,6 +45,10 @@ void Win32Toolkit::defer(std::function<void()> task) {
 
 core::RegionalSettings Win32Toolkit::regionalSettings() const {
     return regionalSettingsFrom(nullptr);
+}
+
+void Win32Toolkit::setOnRegionalSettingsChanged(std::function<void()> handler) {
+    *m_onRegionalSettingsChanged = std::move(handler);
 }
 
 void Win32Toolkit::quit(int status) {

@@ -4,6 +4,8 @@
 #include "platform/win32/message_window.h"
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform::win32 {
@@ -18,6 +20,7 @@ public:
                                        std::function<void()> onTick) override;
     void defer(std::function<void()> task) override;
     core::RegionalSettings regionalSettings() const override;
+    void setOnRegionalSettingsChanged(std::function<void()> handler) override;
     void quit(int status) override;
 
     // Runs the message loop until quit; returns the exit status.
@@ -28,6 +31,9 @@ public:
 
 private:
     std::optional<double> m_twipsPerPixel;
+    // Shared with the windows, which hear of the change; a window may outlive the toolkit.
+    std::shared_ptr<std::function<void()>> m_onRegionalSettingsChanged{
+        std::make_shared<std::function<void()>>()};
     std::deque<std::function<void()>> m_deferred;
     MessageWindow m_messages;
 };

@@ -76,21 +76,27 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
       m_measuringDc(CreateCompatibleDC(nullptr)) {
     // A fixed border: a caption, no sizing frame, no minimise or maximise button. The system
     // menu brings the close box with it. A tool window has a narrow caption and no taskbar
-    // entry.
+    // entry. A window that serves another is a pop-up owned by it, as a dialog is: it stays
+    // above that window, and a window manager under Wine sees a dialog of that window, which
+    // takes the focus as it opens (otherwise the focus would go nowhere as the main window
+    // hides).
     struct alignas(DWORD) Template {
         DLGTEMPLATE dialog;
         WORD menu;
         WORD windowClass;
         WORD title;
     } layout{};
-    layout.dialog.style = WS_CAPTION | WS_CLIPCHILDREN | (design.closeBox ? WS_SYSMENU : 0);
-    layout.dialog.dwExtendedStyle =
-        common::isDialog(design) ? WS_EX_TOOLWINDOW : static_cast<DWORD>(WS_EX_APPWINDOW);
+    const bool serves = common::isDialog(design);
+    layout.dialog.style = WS_CAPTION | WS_CLIPCHILDREN | (design.closeBox ? WS_SYSMENU : 0U) |
+                          (serves ? WS_POPUP : 0U);
+    layout.dialog.dwExtendedStyle = serves ? WS_EX_TOOLWINDOW : static_cast<DWORD>(WS_EX_APPWINDOW);
     // As for any new window, the system chooses the position. The template holds no size:
     // the client area is set in pixels below, at the resolution of the window's screen.
     layout.dialog.x = SHRT_MIN;
-    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &layout.dialog, nullptr,
-                               &Win32Window::dialogProcedure, reinterpret_cast<LPARAM>(this));
+    const auto* owner = serves ? static_cast<const Win32Window*>(WindowBase::owner()) : nullptr;
+    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &layout.dialog,
+                               owner ? owner->handle() : nullptr, &Win32Window::dialogProcedure,
+                               reinterpret_cast<LPARAM>(this));
     if (!m_handle) {
         return;
     }
@@ -149,6 +155,13 @@ INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         // through the same question as the program's own button.
         unload();
         return TRUE;
+    case WM_QUERYENDSESSION:
+        // Logging off or shutting down closes the window as any other way does, through the
+        // question, and "Nein" keeps the session; only a critical end, which cannot be refused,
+        // is not asked about. (Left to the dialog manager, the session would end unasked.)
+        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT,
+                          (lParam & ENDSESSION_CRITICAL) != 0 || endSession() ? TRUE : FALSE);
+        return TRUE;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
             activated();
@@ -160,6 +173,13 @@ INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_SYSCOLORCHANGE:
         OnSysColorChange(hwnd);
         return TRUE;
+    case WM_SETTINGCHANGE:
+        // Sent to every top-level window; "intl" names a change of the regional settings.
+        if (lParam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
+            m_onRegionalSettingsChanged) {
+            m_onRegionalSettingsChanged();
+        }
+        return FALSE;
     case WM_DPICHANGED:
         // Handled here, the dialog manager's own scaling of dialogs stays out of it.
         OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -378,23 +398,25 @@ void Win32Window::OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
     if (m_fixedScale || dpi == twips().dpi()) {
         return;
     }
-    const double factor = static_cast<double>(dpi) / twips().dpi();
+    // The window is made anew at the new resolution, in place: its design in twips gives every
+    // size once more, and its owner lays it out again. What a start there gives, pixel for
+    // pixel; scaling the old pixels would round twice.
     setTwips(common::Twips::ofDpi(dpi));
     // The controls take their new fonts before the old ones go.
     std::vector<CachedFont> oldFonts = std::move(m_fonts);
     m_fonts.clear();
     for (const auto& child : m_controls) {
-        child->rescale(factor);
+        child->rescale();
     }
     oldFonts.clear();
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    RECT frame{0, 0, static_cast<LONG>(std::lround(client.right * factor)),
-               static_cast<LONG>(std::lround(client.bottom * factor))};
+    RECT frame{0, 0, twips().toPixels(m_design.clientWidth),
+               twips().toPixels(m_design.clientHeight)};
     adjustFrame(hwnd, frame, dpi);
     SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     setIcons();
+    rescaled();
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 } // namespace platform::win32

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     std::string caption() const override;
 
     HWND handle() const { return m_handle.get(); }
+
+    // The system told the window that the user changed the regional settings.
+    void setOnRegionalSettingsChanged(std::function<void()> handler) {
+        m_onRegionalSettingsChanged = std::move(handler);
+    }
 
     // For the controls. id: the control's identifier, or 0 for the next free one.
     HWND createChild(const wchar_t* className, const std::wstring& text, DWORD style,
@@ -82,6 +88,7 @@ private:
     UniqueIcon m_bigIcon;
     UniqueIcon m_smallIcon;
     int m_nextId{100};
+    std::function<void()> m_onRegionalSettingsChanged;
     // Destroyed first: the child windows go with it, before the control objects that subclass
     // them and the fonts they use.
     UniqueWindow m_handle;

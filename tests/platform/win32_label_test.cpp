@@ -205,3 +205,22 @@ TEST(Win32Label, ScreenReadersHearOfEachNewCaptionAndReadItWhenTheyAsk) {
     EXPECT_STREQ(text, L"ein");
     EXPECT_EQ(windowText(label.handle()), "eins\r\nzwei");
 }
+
+TEST(Win32Label, OtherProgramsReadEachCaptionAsTheWindowText) {
+    Win32Window window(testWindow, 15.0);
+    auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
+    window.show();
+    // GetWindowText in another process reads the text the window stored, without asking the
+    // window; InternalGetWindowText reads it the same way from inside.
+    const auto stored = [&label] {
+        wchar_t text[64]{};
+        const int length = InternalGetWindowText(label.handle(), text, 64);
+        return std::wstring(text, static_cast<std::size_t>(length));
+    };
+    for (const char* caption :
+         {" Jetzt ist es 08:30:15 Uhr ", " Jetzt ist es 08:30:16 Uhr ", "eins\r\nzwei", ""}) {
+        label.setCaption(caption);
+        win32_input::settle();
+        EXPECT_EQ(stored(), toWide(caption));
+    }
+}

@@ -165,16 +165,69 @@ TEST(Win32WindowClose, EveryWayOfClosingAsksFirst) {
     }
 }
 
-TEST(Win32WindowClose, EndingTheSessionDoesNotAsk) {
+// Logging off, shutting down, or an installer's restart manager asking the program to end:
+// the question is asked as for any close, and "Nein" keeps the session.
+TEST(Win32WindowClose, EndingTheSessionAsksAndNoKeepsIt) {
+    struct Case {
+        const char* name;
+        LPARAM reason;
+    };
+    const Case cases[] = {{"shutting down", 0},
+                          {"logging off", static_cast<LPARAM>(ENDSESSION_LOGOFF)},
+                          {"the restart manager", static_cast<LPARAM>(ENDSESSION_CLOSEAPP)}};
+    for (const Case& c : cases) {
+        Win32Window window(mainDesign(), 15.0);
+        int asked = 0;
+        int unloaded = 0;
+        platform::CloseAnswer answer = platform::CloseAnswer::Cancel;
+        window.setOnQueryUnload([&] {
+            ++asked;
+            return answer;
+        });
+        window.setOnUnload([&unloaded] { ++unloaded; });
+        window.show();
+        EXPECT_EQ(SendMessageW(window.handle(), WM_QUERYENDSESSION, 0, c.reason), FALSE) << c.name;
+        EXPECT_EQ(asked, 1) << c.name;
+        EXPECT_EQ(unloaded, 0) << c.name;
+        EXPECT_TRUE(window.isVisible()) << c.name;
+        answer = platform::CloseAnswer::Close;
+        EXPECT_EQ(SendMessageW(window.handle(), WM_QUERYENDSESSION, 0, c.reason), TRUE) << c.name;
+        EXPECT_EQ(asked, 2) << c.name;
+        EXPECT_EQ(unloaded, 1) << c.name << ": Yes ends the program";
+    }
+}
+
+TEST(Win32WindowClose, TheSessionsEndIsNotAskedWhereItCannotBeRefused) {
+    // A critical end comes whatever the program answers; a window that asks nothing (the
+    // dialog) goes with the program; and while the question is open it stands for the answer.
     Win32Window window(mainDesign(), 15.0);
+    Win32Window dialog(toolDesign(), 15.0);
     int asked = 0;
-    window.setOnQueryUnload([&asked] {
+    LRESULT whileAsking = -1;
+    window.setOnQueryUnload([&] {
         ++asked;
+        whileAsking = SendMessageW(window.handle(), WM_QUERYENDSESSION, 0,
+                                   static_cast<LPARAM>(ENDSESSION_LOGOFF));
         return platform::CloseAnswer::Cancel;
     });
+    int dialogUnloaded = 0;
+    dialog.setOnUnload([&dialogUnloaded] { ++dialogUnloaded; });
     window.show();
-    EXPECT_EQ(SendMessageW(window.handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    dialog.show();
+    EXPECT_EQ(SendMessageW(window.handle(), WM_QUERYENDSESSION, 0,
+                           static_cast<LPARAM>(ENDSESSION_CRITICAL)),
+              TRUE);
     EXPECT_EQ(asked, 0);
+    EXPECT_EQ(SendMessageW(dialog.handle(), WM_QUERYENDSESSION, 0,
+                           static_cast<LPARAM>(ENDSESSION_LOGOFF)),
+              TRUE);
+    EXPECT_EQ(dialogUnloaded, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(SendMessageW(window.handle(), WM_QUERYENDSESSION, 0,
+                           static_cast<LPARAM>(ENDSESSION_LOGOFF)),
+              FALSE);
+    EXPECT_EQ(asked, 1) << "asked once";
+    EXPECT_EQ(whileAsking, FALSE);
 }
 
 TEST(Win32WindowFrame, AWindowShownAgainIsWhereItWasWhenHidden) {
@@ -249,6 +302,22 @@ TEST(Win32Toolkit, TimersTickAndDeferredWorkRunsOnTheMessageLoop) {
     Sleep(50);
     win32_input::settle();
     EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Win32Toolkit, AChangeOfTheRegionalSettingsIsReportedAndNoOtherSetting) {
+    Win32Toolkit toolkit;
+    int heard = 0;
+    toolkit.setOnRegionalSettingsChanged([&heard] { ++heard; });
+    const auto window = toolkit.createWindow(mainDesign());
+    HWND handle = dynamic_cast<Win32Window&>(*window).handle();
+    SendMessageW(handle, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    SendMessageW(handle, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"));
+    EXPECT_EQ(heard, 0);
+    SendMessageW(handle, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(heard, 1);
+    toolkit.setOnRegionalSettingsChanged(nullptr);
+    SendMessageW(handle, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(heard, 1);
 }
 
 TEST(Win32Toolkit, QuitEndsTheLoopWithTheStatus) {

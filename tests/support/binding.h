@@ -15,7 +15,8 @@ namespace binding {
 
 std::unique_ptr<platform::MessageBox> makeMessageBox();
 
-// The binding's toolkit, laying windows out at a fixed resolution whatever the screen's.
+// The binding's toolkit, laying windows out at a fixed resolution whatever the screen's, or at
+// the screen's own (and following its changes) for 0.
 std::unique_ptr<platform::Toolkit> makeToolkit(double twipsPerPixel);
 
 // Lets the events that are waiting and the deferred work run.
@@ -50,6 +51,9 @@ void type(platform::TextBox& box, std::u32string_view characters);
 // Pastes the text at the end of the box's text, through the clipboard, with the system's own
 // paste.
 void paste(platform::TextBox& box, const std::u32string& text);
+
+// Tells the program that the user changed the regional settings, as the system does.
+void announceRegionalSettingsChange();
 
 // Runs the event loop for a while, so that timers tick for real.
 void wait(int milliseconds);

@@ -126,6 +126,13 @@ void paste(platform::TextBox& box, const std::u32string& text) {
     QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
 }
 
+void announceRegionalSettingsChange() {
+    // As Qt reports a change of the system's locale, where the system tells it of one.
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    settle();
+}
+
 void wait(int milliseconds) {
     QTest::qWait(milliseconds);
 }

@@ -82,7 +82,9 @@ std::unique_ptr<platform::MessageBox> makeMessageBox() {
 
 std::unique_ptr<platform::Toolkit> makeToolkit(double twipsPerPixel) {
     auto toolkit = std::make_unique<platform::win32::Win32Toolkit>();
-    toolkit->setTwipsPerPixelX(twipsPerPixel);
+    if (twipsPerPixel > 0) {
+        toolkit->setTwipsPerPixelX(twipsPerPixel);
+    }
     return toolkit;
 }
 
@@ -161,6 +163,13 @@ void paste(platform::TextBox& box, const std::u32string& text) {
     }
     win32_input::setClipboard(handle, std::wstring(units.begin(), units.end()));
     SendMessageW(handle, WM_PASTE, 0, 0);
+    settle();
+}
+
+void announceRegionalSettingsChange() {
+    // As the system's settings do: to every top-level window, hidden ones too.
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
     settle();
 }
 

@@ -21,14 +21,16 @@ void FakeMessageBox::warn(const std::string& text, const std::string& title) {
     shown.push_back({text, title, false});
 }
 
-TestToolkit::TestToolkit() : m_toolkit(binding::makeToolkit(15)) {}
+TestToolkit::TestToolkit() : regional(written::german()), m_toolkit(binding::makeToolkit(15)) {}
 
-core::RegionalSettings TestToolkit::regionalSettings() const {
-    return written::german();
+void TestToolkit::setOnRegionalSettingsChanged(std::function<void()> handler) {
+    m_onRegionalSettingsChanged = handler;
+    m_toolkit->setOnRegionalSettingsChanged(std::move(handler));
 }
 
 void TestToolkit::setTwipsPerPixelX(double twipsPerPixel) {
     m_toolkit = binding::makeToolkit(twipsPerPixel);
+    m_toolkit->setOnRegionalSettingsChanged(m_onRegionalSettingsChanged);
 }
 
 void TestToolkit::quit(int status) {

@@ -3,6 +3,7 @@
 #include "platform/toolkit.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,8 +55,8 @@ struct FakeServices {
     platform::Services services;
 };
 
-// The binding's toolkit at 96 DPI with German regional settings, which records a request to
-// end the program.
+// The binding's toolkit at 96 DPI with the regional settings a test gives it (German unless
+// set), which records a request to end the program.
 class TestToolkit final : public platform::Toolkit {
 public:
     TestToolkit();
@@ -68,14 +69,19 @@ public:
         return m_toolkit->createTimer(interval, std::move(onTick));
     }
     void defer(std::function<void()> task) override { m_toolkit->defer(std::move(task)); }
-    core::RegionalSettings regionalSettings() const override;
+    core::RegionalSettings regionalSettings() const override { return regional; }
+    // The binding tells of a change as the system reports it.
+    void setOnRegionalSettingsChanged(std::function<void()> handler) override;
     void quit(int status) override;
 
-    // Lays the windows made from now on out at another resolution.
+    // Lays the windows made from now on out at another resolution (0: the screen's).
     void setTwipsPerPixelX(double twipsPerPixel);
 
+    // What regionalSettings() gives: German unless a test sets others.
+    core::RegionalSettings regional;
     int quitStatus{-1};
 
 private:
     std::unique_ptr<platform::Toolkit> m_toolkit;
+    std::function<void()> m_onRegionalSettingsChanged;
 };

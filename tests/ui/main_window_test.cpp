@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "core/countdown.h"
 #include "ui/settings_dialog.h"
 
 #include <cmath>
@@ -37,6 +38,29 @@ TEST_F(UiTest, LoadTakesTheTargetFromTheFile) {
     start();
     EXPECT_EQ(form->target(), (core::Target{2026, 12, 24, 18, 30, 0}));
     EXPECT_EQ(lines(form->lblNochZeit().caption())[0], "Es sind noch 9 Tage,");
+}
+
+TEST_F(UiTest, RegionalSettingsChangedWhileRunningShowAtTheNextSecond) {
+    clock.set(2003, 10, 11, 10, 55, 51);
+    start();
+    core::RegionalSettings changed = toolkit.regional;
+    changed.longDatePattern = "d. MMMM yyyy (dddd)";
+    changed.groupSeparator = "'";
+    changed.timeSeparator = ".";
+    toolkit.regional = changed;
+    binding::announceRegionalSettingsChange();
+    form->Timer1_Timer();
+    EXPECT_EQ(lines(form->lblNochZeit().caption())[0], "Es sind noch 1.007 Tage,")
+        << "nothing changes within the second";
+
+    clock.set(2003, 10, 11, 10, 55, 52);
+    form->Timer1_Timer();
+    const core::Captions expected =
+        core::buildCaptions(core::defaultTarget, clock.current, changed);
+    EXPECT_EQ(form->lblZeit().caption(), " Jetzt ist es 10.55.52 Uhr ");
+    EXPECT_EQ(form->lblNochZeit().caption(), expected.countdown);
+    EXPECT_EQ(lines(form->lblNochZeit().caption())[0], "Es sind noch 1'007 Tage,");
+    EXPECT_EQ(lines(form->lblNochZeit().caption())[3], "14. Juli 2006 (Freitag)");
 }
 
 TEST_F(UiTest, ABadFileIsReportedOnceAndTheDefaultsCount) {

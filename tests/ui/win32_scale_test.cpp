@@ -1,5 +1,6 @@
 // Both windows on Win32 at 96, 120 and 144 DPI: nothing is cut off and nothing overlaps but
-// what the design lays over each other on purpose.
+// what the design lays over each other on purpose; moved to a screen of another scale, they are
+// what a start there shows.
 #include "window_fixture.h"
 
 #include "platform/win32/win32_calendar.h"
@@ -9,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -151,3 +153,118 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, Win32ScaleTest, ::testing::Values(96, 120,
                          [](const auto& resolution) {
                              return std::to_string(resolution.param) + "Dpi";
                          });
+
+namespace {
+
+// What a window looks like, in pixels: its size with and without the frame, and each
+// control's place, size and font.
+struct Shape {
+    SIZE client{};
+    SIZE outer{};
+    std::vector<RECT> controls;
+    std::vector<LONG> fontHeights;
+};
+
+Shape shapeOf(platform::Window& window, const std::vector<platform::Control*>& controls) {
+    HWND handle = dynamic_cast<Win32Window&>(window).handle();
+    Shape shape;
+    RECT rect{};
+    GetClientRect(handle, &rect);
+    shape.client = {rect.right, rect.bottom};
+    GetWindowRect(handle, &rect);
+    shape.outer = {rect.right - rect.left, rect.bottom - rect.top};
+    for (platform::Control* control : controls) {
+        shape.controls.push_back(rectOf(*control));
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handleOf(*control), WM_GETFONT, 0, 0)),
+                   sizeof(font), &font);
+        shape.fontHeights.push_back(font.lfHeight);
+    }
+    return shape;
+}
+
+void expectSameShape(const Shape& moved, const Shape& fresh, const std::string& what) {
+    EXPECT_EQ(moved.client.cx, fresh.client.cx) << what;
+    EXPECT_EQ(moved.client.cy, fresh.client.cy) << what;
+    EXPECT_EQ(moved.outer.cx, fresh.outer.cx) << what;
+    EXPECT_EQ(moved.outer.cy, fresh.outer.cy) << what;
+    for (std::size_t index = 0; index < fresh.controls.size(); ++index) {
+        const RECT& a = moved.controls[index];
+        const RECT& b = fresh.controls[index];
+        EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right &&
+                    a.bottom == b.bottom)
+            << what << ", control " << index << ": moved (" << a.left << ", " << a.top << ", "
+            << a.right << ", " << a.bottom << "), fresh (" << b.left << ", " << b.top << ", "
+            << b.right << ", " << b.bottom << ")";
+        EXPECT_EQ(moved.fontHeights[index], fresh.fontHeights[index])
+            << what << ", control " << index;
+    }
+}
+
+std::vector<platform::Control*> controlsOf(ui::frmHarrwerk& form) {
+    return {&form.lblDatum(), &form.lblZeit(), &form.lblNochZeit(), &form.lblId(0),
+            &form.lblId(1),   &form.cmdEnde(), &form.cmdSet()};
+}
+
+std::vector<platform::Control*> controlsOf(ui::frmEinstellen& dialog) {
+    std::vector<platform::Control*> controls{&dialog.Calendar1(), &dialog.cmdOk(),
+                                             &dialog.cmdBreak()};
+    for (int index = 0; index < 3; ++index) {
+        controls.push_back(&dialog.txtTime(index));
+    }
+    for (int index = 0; index < 4; ++index) {
+        controls.push_back(&dialog.lblInfo(index));
+    }
+    return controls;
+}
+
+void moveToScreenOf(platform::Window& window, unsigned dpi) {
+    HWND handle = dynamic_cast<Win32Window&>(window).handle();
+    RECT suggested{};
+    GetWindowRect(handle, &suggested);
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+} // namespace
+
+// From 100 % to 125 %, on to 150 % and back to 100 %: each time both windows are what a start
+// at that scale shows, to the pixel, with the countdown's widest line in full.
+TEST_F(UiTest, Win32MovedToAScreenOfAnotherScaleBothWindowsAreWhatAStartThereShows) {
+    toolkit.setTwipsPerPixelX(0); // the screen's own, which a move to another screen changes
+    clock.set(2003, 10, 11, 10, 55, 51);
+    start();
+    form->Timer1_Timer();
+    form->cmdSet_Click();
+    ui::frmEinstellen& dialog = *form->settingsDialog();
+    const unsigned screen =
+        static_cast<unsigned>(std::lround(1440.0 / form->window().twipsPerPixelX()));
+    for (const unsigned dpi : {screen * 5 / 4, screen * 3 / 2, screen}) {
+        moveToScreenOf(dialog.window(), dpi);
+        moveToScreenOf(form->window(), dpi);
+        settle();
+
+        TestToolkit there;
+        there.setTwipsPerPixelX(1440.0 / dpi);
+        FakeServices services(there, {folder.utf8(), settings::directorySeparator});
+        services.clock.current = clock.current;
+        ui::frmHarrwerk fresh(services.services);
+        fresh.Load();
+        fresh.Show();
+        fresh.Timer1_Timer();
+        const std::string at = std::to_string(dpi) + " DPI";
+        EXPECT_EQ(form->lblNochZeit().caption(), fresh.lblNochZeit().caption());
+        expectSameShape(shapeOf(form->window(), controlsOf(*form)),
+                        shapeOf(fresh.window(), controlsOf(fresh)), "main window at " + at);
+        const SIZE fitted = dynamic_cast<Win32Label&>(form->lblNochZeit()).fittedSize();
+        EXPECT_GE(sizeOf(form->lblNochZeit()).cx, fitted.cx) << at;
+        fresh.cmdSet_Click();
+        expectSameShape(
+            shapeOf(dialog.window(), controlsOf(dialog)),
+            shapeOf(fresh.settingsDialog()->window(), controlsOf(*fresh.settingsDialog())),
+            "dialog at " + at);
+        fresh.settingsDialog()->cmdBreak_Click();
+        settle();
+    }
+    dialog.cmdBreak_Click();
+    settle();
+}

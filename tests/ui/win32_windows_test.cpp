@@ -122,3 +122,31 @@ TEST_F(SettingsDialogTest, Win32ScreenReadersNameEveryTextFieldAndButtonAndHearT
     settle();
     CoUninitialize();
 }
+
+// Logging off with the dialog open asks the main window's question once: "Nein" keeps both
+// windows as they were, "Ja" ends the program.
+TEST_F(SettingsDialogTest, Win32LoggingOffAsksTheQuestionOnceAndNoKeepsTheProgram) {
+    ui::frmEinstellen& dialog = open();
+    const auto endSession = [&] {
+        // As Windows asks each of the program's windows in turn, and stops at a refusal.
+        for (HWND window : {handleOf(dialog.window()), handleOf(form->window())}) {
+            if (!SendMessageW(window, WM_QUERYENDSESSION, 0,
+                              static_cast<LPARAM>(ENDSESSION_LOGOFF))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    messages.answers = {platform::Answer::No};
+    EXPECT_FALSE(endSession());
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, "... jetzt beenden?");
+    EXPECT_EQ(messages.shown[0].title, "Programm ...");
+    EXPECT_TRUE(dialog.window().isVisible());
+    EXPECT_EQ(toolkit.quitStatus, -1);
+
+    messages.answers = {platform::Answer::Yes};
+    EXPECT_TRUE(endSession());
+    EXPECT_EQ(messages.shown.size(), 2U);
+    EXPECT_EQ(toolkit.quitStatus, 0);
+}

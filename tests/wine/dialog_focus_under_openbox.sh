@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# harrwerk.exe under Wine with a real window manager (openbox) on the test's display: the
+# settings dialog opens as the active window with the keyboard focus on OK, so that Space,
+# Enter and Esc work at once, without a click; and the closing question takes the keys too.
+#   dialog_focus_under_openbox.sh PROGRAM.exe WINEPREFIX
+# Exits 77 (skipped) without a display, openbox, xdotool or xprop.
+set -euo pipefail
+program=$1
+export WINEPREFIX=$2
+here=$(cd "$(dirname "$0")" && pwd)
+[ -n "${DISPLAY:-}" ] || { echo "no display"; exit 77; }
+for tool in openbox xdotool xprop; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+HOME=$work openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+
+# The prefix's windows are left to Wine itself, as no window manager runs beside the other
+# tests; this copy of the program, by its own name, is left to the window manager.
+name=harrwerk-managed.exe
+"$here/../../scripts/wine-run.sh" reg add "HKCU\\Software\\Wine\\AppDefaults\\$name\\X11 Driver" \
+    /v Managed /t REG_SZ /d Y /f >/dev/null
+cp "$program" "$work/$name"
+printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
+"$here/../../scripts/wine-run.sh" "$work/$name" &
+pids+=($!)
+
+find_window() { # title: the first visible window with it
+    local found=""
+    for _ in $(seq 300); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    [ -n "$found" ] || { echo "no window $1" >&2; return 1; }
+    echo "$found"
+}
+gone() { # title: waits until no window with it is visible
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+active_is() { # window: waits until the window manager has made it the active one
+    for _ in $(seq 100); do
+        [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+status=0
+main=$(find_window '^Frohes Erwarten!$')
+# Space presses the focused button only: it closes the dialog only if the focus is on OK.
+# Enter presses the default button, Esc the cancel button.
+for key in space Return Escape; do
+    xdotool windowactivate --sync "$main"
+    xdotool key Escape # opens the dialog
+    dialog=$(find_window '^Einstellungen$')
+    if ! active_is "$dialog"; then
+        echo "the dialog opened, but the active window is $(xdotool getactivewindow 2>/dev/null || echo none)"
+        status=1
+    fi
+    xdotool key "$key"
+    if ! gone '^Einstellungen$'; then
+        echo "$key in the newly opened dialog did not close it"
+        status=1
+        xdotool windowactivate --sync "$dialog" key Escape
+        gone '^Einstellungen$' || true
+    fi
+    main=$(find_window '^Frohes Erwarten!$')
+done
+[ $status -eq 0 ] && echo "the dialog opened with the focus on OK, three times"
+
+# The closing question takes the keys as well: Enter answers "Ja", and the program ends.
+xdotool windowactivate --sync "$main"
+xdotool key alt+F4
+find_window '^Programm \.\.\.$' >/dev/null
+xdotool key Return
+if ! gone '^Frohes Erwarten!$'; then
+    echo "Enter in the closing question did not end the program"
+    status=1
+fi
+exit $status
