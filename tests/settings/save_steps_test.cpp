@@ -194,9 +194,9 @@ TEST(SaveSteps, ASaveKilledAfterAnyStepLeavesOneWholeFileAndHiddenTemporaries) {
                                                      [](std::chrono::milliseconds) {});
                 finished = file.open() && file.commit(newBytes);
             }
-            const std::string when = (existed ? "over a file, killed after step "
-                                              : "a new file, killed after step ") +
-                                     std::to_string(lastStep);
+            const std::string when =
+                (existed ? "over a file, killed after step " : "a new file, killed after step ") +
+                std::to_string(lastStep);
             for (const auto& [name, file] : disk.files) {
                 if (name == "Harrwerk.INI") {
                     EXPECT_TRUE(file.content == newBytes || (existed && file.content == oldBytes))

@@ -100,7 +100,8 @@ private:
 
 // The child's side: saves in a loop, or holds a file open: without sharing it ("hold"), as a
 // viewer does that lets others read, write and delete it ("share"), or read and write it
-// ("share-no-delete"). It tells the parent it is ready through a file beside the path, and then
+// ("share-no-delete"), or as a sync client that writes it itself and lets others do all
+// ("share-writing"). It tells the parent it is ready through a file beside the path, and then
 // runs until it is killed.
 [[noreturn]] void playRole(const std::string& role, const std::string& path) {
     const auto ready = [&path] { TempFolder::writeFile(path + ".ready", "1"); };
@@ -120,10 +121,11 @@ private:
         }
         Sleep(INFINITE);
     }
-    if (role == "share" || role == "share-no-delete") {
-        const DWORD sharing =
-            FILE_SHARE_READ | FILE_SHARE_WRITE | (role == "share" ? FILE_SHARE_DELETE : 0);
-        const HANDLE held = CreateFileW(extended(path).c_str(), GENERIC_READ, sharing, nullptr,
+    if (role == "share" || role == "share-no-delete" || role == "share-writing") {
+        const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                              (role == "share-no-delete" ? 0 : FILE_SHARE_DELETE);
+        const DWORD access = GENERIC_READ | (role == "share-writing" ? GENERIC_WRITE : 0);
+        const HANDLE held = CreateFileW(extended(path).c_str(), access, sharing, nullptr,
                                         OPEN_EXISTING, 0, nullptr);
         if (held != INVALID_HANDLE_VALUE) {
             ready();
@@ -371,6 +373,23 @@ TEST(WindowsFiles, AFileAnotherProgramHoldsOpenForOthersToWriteIsSaved) {
         EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
         EXPECT_EQ(otherFiles(folder), 0u);
     }
+}
+
+// One that writes the file itself is not written over; the message says who has it.
+TEST(WindowsFiles, AFileAnotherProgramWritesIsKeptAndNamed) {
+    TempFolder folder;
+    folder.write("Harrwerk.INI", oldBytes);
+    const Child holder(L"share-writing", folder.file("Harrwerk.INI"));
+    ASSERT_TRUE(holder.started());
+    ASSERT_TRUE(waitUntilReady(folder.file("Harrwerk.INI")));
+    const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), newTarget, std::nullopt,
+                                            [](std::chrono::milliseconds) {});
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_THAT(saved.reason, HasSubstr("von einem anderen Programm verwendet"));
+    EXPECT_THAT(saved.reason, HasSubstr("bleibt unverändert"));
+    holder.kill();
+    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
+    EXPECT_EQ(otherFiles(folder), 0u);
 }
 
 // A virus scanner or a backup holds the file for itself for a moment, just as the program starts.

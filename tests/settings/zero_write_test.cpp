@@ -54,8 +54,8 @@ TEST(ZeroWrites, EndTheSaveWithAnError) {
         }
         int status = 0;
         waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status)) << "the save never ended, in a folder of mode " << std::oct
-                                       << folderMode;
+        EXPECT_TRUE(WIFEXITED(status))
+            << "the save never ended, in a folder of mode " << std::oct << folderMode;
         EXPECT_EQ(WEXITSTATUS(status), 0) << std::oct << folderMode;
         chmod(folder.path().c_str(), 0755);
         if (folderMode == 0777) {
