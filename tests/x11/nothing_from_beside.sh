@@ -58,11 +58,11 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 # The window is up; what it loads as it is shown and first painted comes within moments.
-# Ended, the program lets strace end too.
+# Ended, the program lets strace end too; the trace begins with the program's own number.
 sleep 1
-tracer=${pids[-1]}
-for child in $(ps -o pid= --ppid "$tracer"); do kill "$child" 2>/dev/null || true; done
-wait "$tracer" 2>/dev/null || true
+traced=$(awk 'NR == 1 { print $1 }' "$work/trace")
+[ -n "$traced" ] && kill "$traced" 2>/dev/null || true
+wait "${pids[-1]}" 2>/dev/null || true
 
 status=0
 if [ -z "$shown" ]; then
