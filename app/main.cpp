@@ -7,9 +7,44 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 
 #include <cstdlib>
+
+namespace {
+
+// Qt looks for plugins in its own folder and in the program's. A copy unpacked into a folder
+// that others may write to must not load what they put beside it: plugins come from the
+// system and from the folders the user names in QT_PLUGIN_PATH alone. Qt adds the program's
+// folder as the QApplication is made and loads the platform plugin right then, before main()
+// could take the folder out again. But as it adds it, it also takes out each folder that was
+// taken out of the list it had before. So the program's folder is put into that first list,
+// through QT_PLUGIN_PATH for a moment, and taken out of it at once.
+void loadNoPluginsFromBesideTheProgram(const std::optional<std::string>& programDirectory) {
+    const QString folder =
+        programDirectory
+            ? QDir(QFile::decodeName(QByteArray::fromStdString(*programDirectory))).canonicalPath()
+            : QString();
+    // Qt adds only a folder that exists.
+    if (folder.isEmpty()) {
+        return;
+    }
+    const bool named = qEnvironmentVariableIsSet("QT_PLUGIN_PATH");
+    const QByteArray ownPaths = qgetenv("QT_PLUGIN_PATH");
+    qputenv("QT_PLUGIN_PATH",
+            QFile::encodeName(folder) + QDir::listSeparator().toLatin1() + ownPaths);
+    QStringList paths = QCoreApplication::libraryPaths();
+    if (named) {
+        qputenv("QT_PLUGIN_PATH", ownPaths);
+    } else {
+        qunsetenv("QT_PLUGIN_PATH");
+    }
+    paths.removeAll(folder);
+    QCoreApplication::setLibraryPaths(paths);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The window wakes ten times a second for months on end. Qt's own event dispatcher
@@ -23,6 +58,8 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
+    const auto programDirectory = settings::programDirectory();
+    loadNoPluginsFromBesideTheProgram(programDirectory);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harrwerk"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
@@ -44,7 +81,7 @@ int main(int argc, char* argv[]) {
         clock,
         messageBox,
         beeper,
-        {settings::programDirectory(), settings::directorySeparator,
+        {programDirectory, settings::directorySeparator,
          settings::userDirectory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))}};
 
     int status = 0;

@@ -45,11 +45,12 @@ std::string formatDateLiteral(core::DateTime value) {
     return "#" + date + " " + time + "#";
 }
 
-std::optional<core::DateTime> parseDateLiteral(std::string_view text) {
+LiteralReading readDateLiteral(std::string_view text) {
+    const LiteralReading noLiteral{std::nullopt, LiteralProblem::Form};
     text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
     text.remove_suffix(text.size() - (text.find_last_not_of(" \t") + 1));
     if (text.size() < 2 || text.front() != '#' || text.back() != '#') {
-        return std::nullopt;
+        return noLiteral;
     }
     text = text.substr(1, text.size() - 2);
 
@@ -68,12 +69,25 @@ std::optional<core::DateTime> parseDateLiteral(std::string_view text) {
     int time[3] = {0, 0, 0};
     if ((!datePart.empty() || timePart.empty()) &&
         (!splitNumbers(datePart, '-', 4, date) || datePart.find('-') != 4)) {
-        return std::nullopt;
+        return noLiteral;
     }
     if ((!timePart.empty() || datePart.empty()) && !splitNumbers(timePart, ':', 2, time)) {
-        return std::nullopt;
+        return noLiteral;
     }
-    return core::DateTime::fromParts(date[0], date[1], date[2], time[0], time[1], time[2]);
+    // The form is right; what is wrong is the day or the time it names.
+    if (date[0] < core::DateTime::firstYear || date[0] > core::DateTime::lastYear) {
+        return {std::nullopt, LiteralProblem::OutOfRange};
+    }
+    if (!core::DateTime::fromParts(date[0], date[1], date[2])) {
+        return {std::nullopt, LiteralProblem::NoSuchDay};
+    }
+    const auto value =
+        core::DateTime::fromParts(date[0], date[1], date[2], time[0], time[1], time[2]);
+    return {value, value ? LiteralProblem::Form : LiteralProblem::NoSuchTime};
+}
+
+std::optional<core::DateTime> parseDateLiteral(std::string_view text) {
+    return readDateLiteral(text).value;
 }
 
 } // namespace settings

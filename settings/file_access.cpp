@@ -1,6 +1,7 @@
 #include "settings/file_access.h"
 
 #include <random>
+#include <thread>
 
 namespace settings::file_access {
 
@@ -10,24 +11,35 @@ using system::Access;
 using system::Facts;
 using system::Kind;
 
-// A settings file holds about thirty bytes: a larger one is no file for a write in place to
-// cut short.
-constexpr std::size_t largestInPlace = 4096;
+// A write in place can cut the file short; the old bytes are kept to put them back. A settings
+// file holds about thirty bytes, with notes of its user a few thousand: a file larger than this
+// is not one to cut short.
+constexpr std::size_t largestInPlace = 1 << 20;
 
 // Names tried for the temporary file before a save gives up: one is taken only by chance.
 constexpr int mostNames = 20;
 
-// Why what stands at the path cannot be read or replaced as a settings file, if it cannot;
+// A file another program holds open is tried this often, with this pause between: about a
+// second in all, as long as a virus scanner or a backup holds a file.
+constexpr int mostTries = 10;
+constexpr std::chrono::milliseconds pauseBetweenTries{100};
+
+// Why what stands at the place cannot be read or replaced as a settings file, if it cannot;
 // nothing known means the call that should have told failed.
-std::optional<Error> unfit(const std::optional<Facts>& facts) {
+std::optional<Error> unfit(const std::optional<Facts>& facts, const system::Place* place) {
     if (!facts) {
         return system::lastError();
     }
-    if (facts->kind == Kind::Folder) {
-        return Error{Failure::FolderInPlace, 0};
-    }
-    if (facts->kind == Kind::Other) {
-        return Error{Failure::NotOrdinaryFile, 0};
+    switch (facts->kind) {
+    case Kind::Folder:
+        return Error{Failure::FolderInPlace};
+    case Kind::Other:
+        return Error{Failure::NotOrdinaryFile};
+    case Kind::ForeignLink:
+        return Error{Failure::ForeignLink, 0, system::pathOf(*place)};
+    case Kind::Missing:
+    case Kind::File:
+        break;
     }
     return std::nullopt;
 }
@@ -46,21 +58,28 @@ std::string temporaryName() {
 
 } // namespace
 
-ReadResult readStart(const std::string& path, std::size_t maxBytes) {
+void sleep(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+namespace {
+
+ReadResult readOnce(const std::string& path, std::size_t maxBytes) {
     auto place = system::place(path);
     // Look before opening: opening a device can do something on its own.
     auto facts = place ? system::resolve(*place) : std::nullopt;
     // As a directory search for ordinary files would: hidden and system files are not found.
     if (facts && (facts->kind == Kind::Missing || (facts->kind == Kind::File && facts->hidden))) {
-        return {ReadStatus::Absent, {}, false, {}};
+        return {ReadStatus::Absent, {}, false, {}, false};
     }
-    auto error = unfit(facts);
+    const bool existed = facts && facts->kind == Kind::File;
+    auto error = unfit(facts, place ? &*place : nullptr);
     system::Handle file;
     if (!error) {
         file = system::open(*place, Access::Read);
         // Something else may stand there since the look.
         facts = file ? system::facts(file) : std::nullopt;
-        error = unfit(facts);
+        error = unfit(facts, &*place);
     }
     std::string content(maxBytes, '\0');
     const auto count = error ? std::nullopt : system::read(file, content.data(), content.size());
@@ -68,14 +87,27 @@ ReadResult readStart(const std::string& path, std::size_t maxBytes) {
         const Error failed = error ? *error : system::lastError();
         // A missing folder, like a missing file, means there are no settings yet.
         const bool absent = failed.failure == Failure::FolderMissing;
-        return {absent ? ReadStatus::Absent : ReadStatus::Failed, {}, false, failed};
+        return {absent ? ReadStatus::Absent : ReadStatus::Failed, {}, false, failed, existed};
     }
     content.resize(*count);
-    return {ReadStatus::Ok, std::move(content), facts->size > *count, {}};
+    return {ReadStatus::Ok, std::move(content), facts->size > *count, {}, true};
+}
+
+} // namespace
+
+ReadResult readStart(const std::string& path, std::size_t maxBytes, const Pause& pause) {
+    for (int tries = 1;; ++tries) {
+        ReadResult read = readOnce(path, maxBytes);
+        if (read.status != ReadStatus::Failed || read.error.failure != Failure::InUse ||
+            tries == mostTries) {
+            return read;
+        }
+        pause(pauseBetweenTries);
+    }
 }
 
 bool SaveFile::fail(Error error) {
-    m_error = error;
+    m_error = std::move(error);
     discard();
     return false;
 }
@@ -83,7 +115,7 @@ bool SaveFile::fail(Error error) {
 bool SaveFile::open() {
     auto place = system::place(m_path);
     const auto existing = place ? system::resolve(*place) : std::nullopt;
-    if (const auto error = unfit(existing)) {
+    if (const auto error = unfit(existing, place ? &*place : nullptr)) {
         return fail(*error);
     }
     m_place = std::move(*place);
@@ -91,7 +123,7 @@ bool SaveFile::open() {
     // A file that nobody may write is kept as it is, even by root: replacing it would only
     // need the folder's permission, and it would overrule the user's "keep this".
     if (existed() && m_existing.readOnly) {
-        return fail({Failure::ReadOnlyFile, 0});
+        return fail({Failure::ReadOnlyFile});
     }
     if (existed() && !system::mayWrite(m_place)) {
         return fail(system::lastError());
@@ -112,11 +144,11 @@ bool SaveFile::open() {
     return fail(error);
 }
 
-// No new file can be made in the folder, but the file itself may be written, as the program
-// always could (QSaveFile's direct write fallback). This is the one way of saving that is not
-// atomic: between cutting the file and writing it a crash leaves it short. It is kept because
-// refusing would take away a save that has always worked, and a settings file is a few bytes
-// written in one call. If the write fails, the old bytes are put back.
+// The file cannot be replaced, but it may be written, as the program always could (QSaveFile's
+// direct write fallback). This is the one way of saving that is not atomic: between cutting
+// the file and writing it a crash leaves it short. It is kept because refusing would take
+// away a save that has always worked, and a settings file is a few bytes written in one call.
+// If the write fails, the old bytes are put back.
 bool SaveFile::openInPlace() {
     m_file = system::open(m_place, Access::ReadWrite);
     // Opened for writing alone, the file cannot be read, nor put back.
@@ -124,43 +156,65 @@ bool SaveFile::openInPlace() {
         m_file = system::open(m_place, Access::Write);
     }
     const auto facts = m_file ? system::facts(m_file) : std::nullopt;
-    if (const auto error = unfit(facts)) {
+    if (const auto error = unfit(facts, &m_place)) {
         return fail(*error);
     }
-    m_old.assign(largestInPlace, '\0');
+    // One byte more than is ever put back tells a file too large for it.
+    m_old.assign(largestInPlace + 1, '\0');
     const auto count = system::read(m_file, m_old.data(), m_old.size());
     m_canRestore = count.has_value();
     m_old.resize(count.value_or(0));
-    if (m_canRestore && facts->size > largestInPlace) {
-        return fail({Failure::NoPermission, 0});
+    if (m_old.size() > largestInPlace) {
+        return fail({Failure::TooLargeInPlace});
     }
     return true;
+}
+
+bool SaveFile::writeInPlace(std::string_view bytes) {
+    const bool written = system::put(m_file, bytes);
+    if (!written) {
+        m_error = system::lastError();
+        m_damaged = !m_canRestore || !system::put(m_file, m_old);
+    }
+    discard();
+    return written;
+}
+
+bool SaveFile::replace(std::string_view bytes) {
+    // The temporary file stays hidden until it is whole and only the rename is left: a save
+    // cut short leaves a hidden file behind, or at worst a whole copy of the new one.
+    if (!system::put(m_file, bytes) ||
+        !system::takeOver(m_file, existed() ? &m_existing : nullptr)) {
+        return fail(system::lastError());
+    }
+    // Windows renames no file that is still open.
+    m_file = system::Handle();
+    Error error;
+    for (int tries = 1;; ++tries) {
+        if (system::rename(m_place, m_temporary)) {
+            m_temporary.clear();
+            return true;
+        }
+        error = system::lastError();
+        if (error.failure != Failure::InUse || tries == mostTries) {
+            break;
+        }
+        m_pause(pauseBetweenTries);
+    }
+    // A folder where only owners may replace files (a sticky one, as /tmp) and a file another
+    // program holds open still let the file be written where it stands.
+    if (!existed() || (error.failure != Failure::NoPermission && error.failure != Failure::InUse)) {
+        return fail(error);
+    }
+    discard();
+    return openInPlace() && writeInPlace(bytes);
 }
 
 bool SaveFile::commit(std::string_view bytes) {
     if (!m_file) {
         return false;
     }
-    if (m_temporary.empty()) {
-        const bool written = system::put(m_file, bytes);
-        if (!written) {
-            m_error = system::lastError();
-            m_damaged = !m_canRestore || !system::put(m_file, m_old);
-        }
-        discard();
-        return written;
-    }
-    if (!system::takeOver(m_file, existed() ? &m_existing : nullptr) ||
-        !system::put(m_file, bytes)) {
-        return fail(system::lastError());
-    }
-    // Windows renames no file that is still open.
-    m_file = system::Handle();
-    if (!system::rename(m_place, m_temporary)) {
-        return fail(system::lastError());
-    }
-    m_temporary.clear();
-    return true;
+    return m_temporary.empty() ? writeInPlace(bytes) : replace(bytes);
 }
 
 void SaveFile::discard() {

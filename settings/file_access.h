@@ -2,13 +2,19 @@
 
 #include "settings/file_access_system.h"
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 // What reading and saving the settings file may do, written once for every system over the
 // primitives in file_access_system.h.
 namespace settings::file_access {
+
+// Waits as long as it is told, between two tries; tests give one that only takes note.
+using Pause = std::function<void(std::chrono::milliseconds)>;
+void sleep(std::chrono::milliseconds duration);
 
 enum class ReadStatus { Ok, Absent, Failed };
 
@@ -17,12 +23,15 @@ struct ReadResult {
     std::string content; // the file's first bytes, at most as many as asked for
     bool cut{false};     // the file goes on beyond them
     Error error;         // when status is Failed
+    bool existed{false}; // an ordinary file stood at the path (or where its link leads)
 };
 
 // Reads the first maxBytes of an ordinary file, and never more. Nothing at the path (or in
 // its folder), a link that leads nowhere, and a hidden or system file (Windows attributes)
-// count as Absent. Never blocks on a pipe or a device, and never opens one.
-ReadResult readStart(const std::string& path, std::size_t maxBytes);
+// count as Absent. Never blocks on a pipe or a device, and never opens one. A file that
+// another program holds open for itself alone is tried again for about a second, as an
+// editor does: a virus scanner or a backup holds it for a moment only.
+ReadResult readStart(const std::string& path, std::size_t maxBytes, const Pause& pause = sleep);
 
 // A save in three steps, in the way of Qt's QSaveFile: open() makes a new temporary file
 // beside the file, commit() writes, flushes and renames it over the file, and discard() (or
@@ -31,12 +40,18 @@ ReadResult readStart(const std::string& path, std::size_t maxBytes);
 // replaced, in its own folder. A read-only file is refused, as is anything that is not an
 // ordinary file.
 //
+// Where no new file can be made beside it, or the rename over it is refused (a folder where
+// only owners may replace files, a file another program holds open, after about a second of
+// tries), a file the user may write is written in place, as QSaveFile's direct write fallback
+// does.
+//
 // The temporary file has a new, short name at every save, and is created where nothing
 // stands, so no save ever removes a file it did not make. A save that is killed may leave its
 // temporary file behind, hidden, as editors do; nothing takes it for the settings.
 class SaveFile {
 public:
-    explicit SaveFile(std::string path) : m_path(std::move(path)) {}
+    explicit SaveFile(std::string path, Pause pause = sleep)
+        : m_path(std::move(path)), m_pause(std::move(pause)) {}
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
     ~SaveFile() { discard(); }
@@ -56,8 +71,11 @@ public:
 private:
     bool fail(Error error);
     bool openInPlace();
+    bool replace(std::string_view bytes);
+    bool writeInPlace(std::string_view bytes);
 
     std::string m_path;
+    Pause m_pause;
     system::Place m_place;
     system::Facts m_existing;
     system::Handle m_file;

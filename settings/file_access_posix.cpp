@@ -38,6 +38,14 @@ Facts factsFrom(const struct stat& info) {
     return facts;
 }
 
+// A path's text: the folder's, a slash, the name's; either may be empty.
+std::string joined(const std::string& folder, std::string_view name) {
+    if (folder.empty() || name.empty()) {
+        return folder + std::string(name);
+    }
+    return folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
+}
+
 // Moves the place to the path, taken relative to the folder base (or absolute). The folders are
 // opened one name at a time, since the system refuses a path longer than PATH_MAX in one call.
 // false: errno tells why.
@@ -45,6 +53,12 @@ bool enter(Place& place, int base, std::string_view path) {
     // The name follows the last slash; npos + 1 is 0, for a name alone.
     const std::size_t name = path.rfind('/') + 1;
     std::string_view folders = path.substr(0, name);
+    // The folder as text too, for messages: a relative path goes on from the folder before.
+    std::string shown(folders.size() > 1 ? folders.substr(0, folders.size() - 1) : folders);
+    if (!folders.starts_with('/')) {
+        shown = joined(place.folderPath, shown);
+    }
+    place.folderPath = std::move(shown);
     Handle folder(::openat(base, folders.starts_with('/') ? "/" : ".", folderFlags));
     while (folder && !folders.empty()) {
         const std::size_t end = folders.find('/');
@@ -59,7 +73,20 @@ bool enter(Place& place, int base, std::string_view path) {
     return static_cast<bool>(place.folder);
 }
 
+// Whether the system would follow the link in the folder for this user (fs.protected_symlinks):
+// not in a folder that everyone may write to and only owners may clean up (sticky), unless the
+// link is the user's own or the folder owner's. A link planted there by another user could
+// lead to any file of this user.
+bool mayFollow(const struct stat& folder, const struct stat& link) {
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
 } // namespace
+
+std::string pathOf(const Place& place) {
+    return joined(place.folderPath, place.name);
+}
 
 bool readLink(int folder, const std::string& name, std::string& target) {
     std::string buffer(256, '\0');
@@ -124,6 +151,13 @@ std::optional<Facts> resolve(Place& place) {
         if (!S_ISLNK(info.st_mode)) {
             return factsFrom(info);
         }
+        struct stat folder {};
+        if (::fstat(fd(place.folder), &folder) != 0) {
+            return std::nullopt;
+        }
+        if (!mayFollow(folder, info)) {
+            return Facts{Kind::ForeignLink};
+        }
         std::string target;
         if (!readLink(fd(place.folder), place.name, target) ||
             !enter(place, fd(place.folder), target)) {
@@ -139,9 +173,9 @@ bool mayWrite(const Place& place) {
 }
 
 bool mayCreate(const Place& place) {
-    // Asked of the system for the real user, without writing anything: it also knows a
-    // file system mounted read-only and the folder's access lists.
-    return ::faccessat(fd(place.folder), ".", W_OK | X_OK, 0) == 0;
+    // Asked of the system without writing anything: it also knows a file system mounted
+    // read-only and the folder's access lists.
+    return ::faccessat(fd(place.folder), ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 Handle open(const Place& place, Access access) {
@@ -186,17 +220,14 @@ bool put(const Handle& file, std::string_view bytes) {
     if (::ftruncate(fd(file), 0) != 0) {
         return false;
     }
-    for (off_t offset = 0; !bytes.empty();) {
-        const ssize_t count = ::pwrite(fd(file), bytes.data(), bytes.size(), offset);
-        if (count < 0 && errno != EINTR) {
-            return false;
-        }
-        if (count > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(count));
-            offset += count;
-        }
-    }
-    return ::fsync(fd(file)) == 0;
+    const auto write = [&file](const char* data, std::size_t size, std::size_t done) {
+        ssize_t count = 0;
+        do {
+            count = ::pwrite(fd(file), data, size, static_cast<off_t>(done));
+        } while (count < 0 && errno == EINTR);
+        return count;
+    };
+    return writeAll(bytes, write, [] { errno = EIO; }) && ::fsync(fd(file)) == 0;
 }
 
 bool takeOver(const Handle& file, const Facts* replaced) {

@@ -27,13 +27,23 @@ enum class Failure {
     InputOutput,
     LinkLoop,     // links lead in a circle, or through too many others
     NotSupported, // the file system does not take the operation
-    Other,        // systemError tells which, as for every failure below
-    NameTaken,    // a new file's name is in use
+    // A link another user put into a folder that everyone may write to, such as /tmp: the
+    // system would not follow it for this user, so the program does not either.
+    ForeignLink,
+    FileInPlace,     // a file stands where a folder belongs
+    TooLargeInPlace, // the file can only be written in place, and is too large to put back
+    Other,           // systemError tells which, as for every failure below
+    NameTaken,       // a new file's name is in use
 };
 
 struct Error {
-    Failure failure{Failure::Other};
-    int systemError{0}; // errno, or GetLastError() on Windows
+    Error(Failure failure_ = Failure::Other, int systemError_ = 0, std::string where_ = {})
+        : failure(failure_), systemError(systemError_), where(std::move(where_)) {}
+
+    Failure failure;
+    int systemError; // errno, or GetLastError() on Windows
+    // The link or folder the failure concerns, when that is not the file itself.
+    std::string where;
 };
 
 // A system's error number sorted by its table of the numbers it knows; any other is Other.
@@ -82,7 +92,8 @@ struct Place {
     std::string name;
 };
 
-enum class Kind { Missing, File, Folder, Other };
+// ForeignLink: resolve() stopped at a link that this user may not follow (Failure::ForeignLink).
+enum class Kind { Missing, File, Folder, Other, ForeignLink };
 
 struct Facts {
     Kind kind{Kind::Missing};
@@ -99,15 +110,23 @@ struct Facts {
 // The error of the call that failed last, sorted for the user.
 Error lastError();
 
+// The path of the place's file as the user knows it, for messages.
+std::string pathOf(const Place& place);
+
 // The place of a path as it stands, without following a link at its end. nullopt: lastError().
 std::optional<Place> place(const std::string& path);
 
 // Moves the place along the links that stand there, to the file they lead to (which need not
 // exist yet), and tells what stands there. Never opens a device, which may act when it is
-// opened. Missing when nothing is there; nullopt: lastError().
+// opened. Follows a link only where the system itself would for this user: in a folder that
+// everyone may write to and only its owner may clean up (sticky, as /tmp), only a link of the
+// user's own or of the folder's owner; at any other it stops, with the kind ForeignLink.
+// Missing when nothing is there; nullopt: lastError().
 std::optional<Facts> resolve(Place& place);
 
-// Whether this user may write the file at the place, now; false: lastError().
+// Whether this user may write the file at the place, now; false: lastError(). Both this and
+// mayCreate() ask for the user the system checks the file operations for (on POSIX the
+// effective user and group).
 bool mayWrite(const Place& place);
 
 // Whether this user may make a new file in the place's folder, now.
@@ -131,15 +150,34 @@ std::optional<std::size_t> read(const Handle& file, char* buffer, std::size_t si
 Handle create(const Place& place, const std::string& name, bool private_);
 
 // Cuts the file to nothing, writes the bytes from the start and flushes them to the disk;
-// false: lastError().
+// false: lastError(). A write that takes no byte and reports no error fails as an I/O error.
 bool put(const Handle& file, std::string_view bytes);
+
+// Writes all bytes through write(data, size, done), which writes from the byte done on and
+// returns how many it wrote, or a negative number on an error. A write that takes nothing
+// and reports nothing would be tried for ever: it ends the loop, and noBytes() then says why.
+template <typename Write, typename NoBytes>
+bool writeAll(std::string_view bytes, Write write, NoBytes noBytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const auto count = write(bytes.data() + done, bytes.size() - done, done);
+        if (count < 0) {
+            return false;
+        }
+        if (count == 0) {
+            noBytes();
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
 
 // Gives the file the permissions (and on POSIX, for root, the owner) of the one it replaces,
 // or those of a new file; Windows drops the hidden mark. false: lastError().
 bool takeOver(const Handle& file, const Facts* replaced);
 
 // Renames the closed file called name beside the place's file over it, durably; false:
-// lastError().
+// lastError(). Refused because another program has the file open, it fails as InUse.
 bool rename(const Place& place, const std::string& name);
 
 // Removes the closed file called name beside the place's file.

@@ -88,6 +88,7 @@ Error lastError() {
         {ERROR_LOCK_VIOLATION, Failure::InUse},
         {ERROR_USER_MAPPED_FILE, Failure::InUse},
         {ERROR_CRC, Failure::InputOutput},
+        {ERROR_WRITE_FAULT, Failure::InputOutput},
         {ERROR_IO_DEVICE, Failure::InputOutput},
         {ERROR_NOT_READY, Failure::InputOutput},
         {ERROR_INVALID_PARAMETER, Failure::NotSupported},
@@ -98,6 +99,10 @@ Error lastError() {
         {ERROR_ALREADY_EXISTS, Failure::NameTaken},
     };
     return sortedError(failures, GetLastError());
+}
+
+std::string pathOf(const Place& place) {
+    return place.folderPath + "\\" + place.name;
 }
 
 std::optional<Place> place(const std::string& path) {
@@ -152,10 +157,9 @@ std::optional<Facts> resolve(Place& place) {
 
 bool mayWrite(const Place& place) {
     // Opened as a writer would, without changing it: this also finds out whether another
-    // program holds the file open without letting others replace it.
-    return static_cast<bool>(
-        adopt(CreateFileW(fullPath(place, place.name).c_str(), GENERIC_WRITE | DELETE, shareAll,
-                          nullptr, OPEN_EXISTING, 0, nullptr)));
+    // program holds the file open without letting others write it.
+    return static_cast<bool>(adopt(CreateFileW(fullPath(place, place.name).c_str(), GENERIC_WRITE,
+                                               shareAll, nullptr, OPEN_EXISTING, 0, nullptr)));
 }
 
 bool mayCreate(const Place& place) {
@@ -217,15 +221,14 @@ bool put(const Handle& file, std::string_view bytes) {
         !SetEndOfFile(native(file))) {
         return false;
     }
-    while (!bytes.empty()) {
+    const auto write = [&file](const char* data, std::size_t size, std::size_t) {
         DWORD count = 0;
-        if (!WriteFile(native(file), bytes.data(), static_cast<DWORD>(bytes.size()), &count,
-                       nullptr)) {
-            return false;
-        }
-        bytes.remove_prefix(count);
-    }
-    return FlushFileBuffers(native(file)) != 0;
+        return WriteFile(native(file), data, static_cast<DWORD>(size), &count, nullptr)
+                   ? static_cast<long long>(count)
+                   : -1;
+    };
+    return writeAll(bytes, write, [] { SetLastError(ERROR_WRITE_FAULT); }) &&
+           FlushFileBuffers(native(file)) != 0;
 }
 
 bool takeOver(const Handle& file, const Facts* replaced) {
@@ -244,8 +247,21 @@ bool takeOver(const Handle& file, const Facts* replaced) {
 }
 
 bool rename(const Place& place, const std::string& name) {
-    return MoveFileExW(fullPath(place, name).c_str(), fullPath(place, place.name).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring target = fullPath(place, place.name);
+    if (MoveFileExW(fullPath(place, name).c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    // Windows replaces no file that another program has open, even one that lets others
+    // delete it, and then says only "access denied". Opened by nobody else, the file could be
+    // opened alone; where it cannot, another program has it.
+    if (GetLastError() == ERROR_ACCESS_DENIED) {
+        const Handle alone =
+            adopt(CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        const bool held = !alone && GetLastError() == ERROR_SHARING_VIOLATION;
+        SetLastError(held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED);
+    }
+    return false;
 }
 
 void remove(const Place& place, const std::string& name) {

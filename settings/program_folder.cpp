@@ -50,13 +50,21 @@ std::string settingsFilePath(const std::optional<std::string>& programDirectory,
     return settingsPath(userDirectory, separator);
 }
 
-void makeFolders(const std::string& folder) {
+std::optional<file_access::Error> makeFolders(const std::string& folder) {
     // From the top down: on a new account even the folder above the user's own may be missing.
+    // A step may fail where a later one works (a server's name above its share), so each is
+    // tried; what counts is the first folder missing below the last one that is there.
+    std::optional<file_access::Error> firstMissing;
     for (std::size_t end = folder.find(directorySeparator, 1);;
          end = folder.find(directorySeparator, end + 1)) {
-        makeFolder(folder.substr(0, end));
+        auto error = makeFolder(folder.substr(0, end));
+        if (!error) {
+            firstMissing.reset();
+        } else if (!firstMissing) {
+            firstMissing = std::move(error);
+        }
         if (end == std::string::npos) {
-            return;
+            return firstMissing;
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/file_access_system.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -56,11 +58,12 @@ std::string settingsFilePath(const std::optional<std::string>& programDirectory,
                              const std::optional<std::string>& userDirectory, char separator,
                              std::string_view prefix = systemPrefix());
 
-// Makes the folder and the folders above it that are missing; what cannot be made is left to
-// the save that follows, which says why.
-void makeFolders(const std::string& folder);
+// Makes the folder and the folders above it that are missing. Nothing when the folder is
+// there now; otherwise why the first of them that is not there could not be made, naming it.
+std::optional<file_access::Error> makeFolders(const std::string& folder);
 
-// Makes one folder; an existing one or a failure is left alone.
-void makeFolder(const std::string& folder);
+// Makes one folder. Nothing when it is there now, as a folder (made, or found); otherwise why
+// not: FileInPlace where something else stands, or the system's reason.
+std::optional<file_access::Error> makeFolder(const std::string& folder);
 
 } // namespace settings

@@ -36,9 +36,21 @@ std::optional<std::string> userDirectory(const char* configHome, const char* hom
     return folder + (configured ? "/harrwerk" : "/.config/harrwerk");
 }
 
-void makeFolder(const std::string& folder) {
+std::optional<file_access::Error> makeFolder(const std::string& folder) {
     // Private, as the XDG base directories ask of a configuration folder that is made.
-    ::mkdir(folder.c_str(), 0700);
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        return std::nullopt;
+    }
+    const file_access::Error error = file_access::system::lastError();
+    // Asked afterwards: the system tells that a name is taken before it looks at permissions.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return std::nullopt;
+        }
+        return file_access::Error{file_access::Failure::FileInPlace, 0, folder};
+    }
+    return file_access::Error{error.failure, error.systemError, folder};
 }
 
 } // namespace settings

@@ -75,9 +75,22 @@ std::optional<std::string> userDirectory() {
     return folder;
 }
 
-void makeFolder(const std::string& folder) {
-    const std::u16string path = core::toUtf16(folder);
-    CreateDirectoryW(std::wstring(path.begin(), path.end()).c_str(), nullptr);
+std::optional<file_access::Error> makeFolder(const std::string& folder) {
+    const std::u16string text = core::toUtf16(folder);
+    const std::wstring path(text.begin(), text.end());
+    if (CreateDirectoryW(path.c_str(), nullptr)) {
+        return std::nullopt;
+    }
+    const file_access::Error error = file_access::system::lastError();
+    // A drive ("C:") or a folder that is there already is fine; a file in its place is not.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            return std::nullopt;
+        }
+        return file_access::Error{file_access::Failure::FileInPlace, 0, folder};
+    }
+    return file_access::Error{error.failure, error.systemError, folder};
 }
 
 } // namespace settings

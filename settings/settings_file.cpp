@@ -46,25 +46,44 @@ std::string quoted(const std::string& path) {
 }
 
 std::string describe(const file_access::Error& error) {
-    // In the order of file_access::Failure; the system's number names every failure after them.
-    constexpr std::string_view reasons[] = {
-        "Keine Berechtigung.",
-        "Der Ordner ist nicht vorhanden.",
-        "Auf dem Datenträger ist kein Platz mehr.",
-        "Der Datenträger ist schreibgeschützt.",
-        "Sie wird gerade von einem anderen Programm verwendet.",
-        "An ihrer Stelle steht ein Ordner, keine gewöhnliche Datei.",
-        "An ihrer Stelle steht keine gewöhnliche Datei.",
-        "Sie ist schreibgeschützt.",
-        "Ein Ein-/Ausgabefehler ist aufgetreten.",
-        "Ihre Verknüpfungen führen im Kreis oder über zu viele Stufen.",
-        "Das Dateisystem unterstützt diesen Zugriff nicht.",
-    };
-    static_assert(std::size(reasons) == static_cast<std::size_t>(file_access::Failure::Other));
-    const auto index = static_cast<std::size_t>(error.failure);
-    if (index < std::size(reasons)) {
-        return std::string(reasons[index]);
+    using file_access::Failure;
+    switch (error.failure) {
+    case Failure::NoPermission:
+        return "Keine Berechtigung.";
+    case Failure::FolderMissing:
+        return "Der Ordner ist nicht vorhanden.";
+    case Failure::DiskFull:
+        return "Auf dem Datenträger ist kein Platz mehr.";
+    case Failure::WriteProtectedMedium:
+        return "Der Datenträger ist schreibgeschützt.";
+    case Failure::InUse:
+        return "Sie wird gerade von einem anderen Programm verwendet.";
+    case Failure::FolderInPlace:
+        return "An ihrer Stelle steht ein Ordner, keine gewöhnliche Datei.";
+    case Failure::NotOrdinaryFile:
+        return "An ihrer Stelle steht keine gewöhnliche Datei.";
+    case Failure::ReadOnlyFile:
+        return "Sie ist schreibgeschützt.";
+    case Failure::InputOutput:
+        return "Ein Ein-/Ausgabefehler ist aufgetreten.";
+    case Failure::LinkLoop:
+        return "Ihre Verknüpfungen führen im Kreis oder über zu viele Stufen.";
+    case Failure::NotSupported:
+        return "Das Dateisystem unterstützt diesen Zugriff nicht.";
+    case Failure::ForeignLink:
+        return "Die Verknüpfung " + quoted(error.where) +
+               " gehört einem anderen Benutzer und liegt in einem Ordner, in den alle schreiben "
+               "dürfen; ihr wird nicht gefolgt.";
+    case Failure::FileInPlace:
+        return "An seiner Stelle steht eine Datei.";
+    case Failure::TooLargeInPlace:
+        return "Sie kann hier nur an ihrer Stelle überschrieben werden, und dafür ist sie zu "
+               "groß.";
+    case Failure::Other:
+    case Failure::NameTaken:
+        break;
     }
+    // The system's number names every other failure.
     return "Systemfehler " + std::to_string(error.systemError) + ".";
 }
 
@@ -82,6 +101,29 @@ std::vector<std::string_view> leadingItems(std::string_view content, std::size_t
 
 ParseResult problem(std::string sentence) {
     return {std::nullopt, std::move(sentence)};
+}
+
+// What is wrong with the literal on a line ("ersten", "zweiten") that has no moment to give.
+std::string literalProblem(LiteralProblem problem, const std::string& line, std::string_view form) {
+    switch (problem) {
+    case LiteralProblem::NoSuchDay:
+        return "Den Tag der " + line + " Zeile gibt es nicht.";
+    case LiteralProblem::NoSuchTime:
+        return "Die Uhrzeit der " + line + " Zeile gibt es nicht.";
+    case LiteralProblem::OutOfRange:
+        return "Das Datum der " + line + " Zeile liegt außerhalb der Jahre 100 bis 9999.";
+    case LiteralProblem::Form:
+        break;
+    }
+    return std::string(form);
+}
+
+// UTF-16, as Windows editors save "Unicode" text: it begins with its byte order mark, or,
+// without one, with the first character of the file and a zero byte beside it.
+bool isUtf16(std::string_view content) {
+    return content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF") ||
+           content.starts_with(std::string_view("#\0", 2)) ||
+           content.starts_with(std::string_view("\0#", 2));
 }
 
 } // namespace
@@ -115,40 +157,47 @@ ParseResult parseSettingsFileContent(std::string_view content) {
     if (content.substr(0, byteOrderMark.size()) == byteOrderMark) {
         content.remove_prefix(byteOrderMark.size());
     }
+    if (isUtf16(content)) {
+        return problem("Sie ist in UTF-16 gespeichert, nicht in ASCII oder UTF-8.");
+    }
     const auto items = leadingItems(content, 2);
     if (items.empty()) {
         return problem("Sie ist leer.");
     }
-    const auto date = parseDateLiteral(items[0]);
-    if (!date) {
-        return problem("Die erste Zeile ist kein Datum der Form #JJJJ-MM-TT#.");
+    const LiteralReading first = readDateLiteral(items[0]);
+    if (!first.value) {
+        return problem(literalProblem(first.problem, "ersten",
+                                      "Die erste Zeile ist kein Datum der Form #JJJJ-MM-TT#."));
     }
     if (items.size() < 2) {
         return problem("Die zweite Zeile mit der Uhrzeit fehlt.");
     }
-    const auto time = parseDateLiteral(items[1]);
-    if (!time) {
-        return problem("Die zweite Zeile ist keine Uhrzeit der Form #hh:mm:ss#.");
+    const LiteralReading second = readDateLiteral(items[1]);
+    if (!second.value) {
+        return problem(literalProblem(second.problem, "zweiten",
+                                      "Die zweite Zeile ist keine Uhrzeit der Form #hh:mm:ss#."));
     }
+    const core::DateTime date = *first.value;
+    const core::DateTime time = *second.value;
     // Only days that the time fields themselves can carry are a carry; any other date on the
     // second line is not part of the target, since the file takes its time of day alone.
-    const std::int64_t days = (time->startOfDay() - zeroDate).count();
+    const std::int64_t days = (time.startOfDay() - zeroDate).count();
     const std::int64_t carriedDays = days >= 0 && days <= maximumCarriedDays ? days : 0;
 
-    const core::DateTime targetDate{date->startOfDay() + std::chrono::days{carriedDays}};
+    const core::DateTime targetDate{date.startOfDay() + std::chrono::days{carriedDays}};
     core::Target target{targetDate.year(),
                         targetDate.month(),
                         targetDate.day(),
-                        static_cast<std::uint8_t>(time->hour()),
-                        static_cast<std::uint8_t>(time->minute()),
-                        static_cast<std::uint8_t>(time->second())};
+                        static_cast<std::uint8_t>(time.hour()),
+                        static_cast<std::uint8_t>(time.minute()),
+                        static_cast<std::uint8_t>(time.second())};
     if (!core::composeTarget(target)) {
         return problem("Das Ziel liegt außerhalb der Jahre 100 bis 9999.");
     }
     return {target, {}};
 }
 
-LoadResult loadTarget(const std::string& path) {
+LoadResult loadTarget(const std::string& path, const file_access::Pause& pause) {
     using file_access::ReadStatus;
 
     LoadResult result;
@@ -159,16 +208,19 @@ LoadResult loadTarget(const std::string& path) {
                         "gespeichert werden.";
         return result;
     }
+    const auto read = file_access::readStart(path, maximumFileSize, pause);
+    // Where no file stands (a folder, a device, a link the program does not follow), there is
+    // none to keep.
     const auto unusable = [&](const std::string& sentence) {
         result.status = LoadStatus::Unusable;
-        result.reason = "Die Einstellungsdatei " + quoted(path) + " kann nicht verwendet werden. " +
-                        sentence +
-                        "\r\nBis zum nächsten Speichern gilt das voreingestellte Ziel; die Datei "
-                        "bleibt unverändert.";
+        result.reason =
+            "Die Einstellungsdatei " + quoted(path) + " kann nicht verwendet werden. " + sentence +
+            (read.existed ? "\r\nBis zum nächsten Speichern gilt das voreingestellte Ziel; die "
+                            "Datei bleibt unverändert."
+                          : "\r\nEs gilt das voreingestellte Ziel.");
         return result;
     };
 
-    const auto read = file_access::readStart(path, maximumFileSize);
     switch (read.status) {
     case ReadStatus::Ok:
         break;
@@ -196,25 +248,34 @@ LoadResult loadTarget(const std::string& path) {
 }
 
 SaveResult saveTarget(const std::string& path, const core::Target& target,
-                      const std::optional<std::string>& userDirectory) {
+                      const std::optional<std::string>& userDirectory,
+                      const file_access::Pause& pause) {
     if (path.empty()) {
         return {SaveStatus::Failed,
                 "Das Ziel kann nicht gespeichert werden. " + std::string(unknownFolder)};
     }
     // Made at the first save, not at start-up: a user who never saves gets no folder.
+    std::optional<file_access::Error> folderError;
     if (userDirectory && path == settingsPath(userDirectory, directorySeparator)) {
-        makeFolders(*userDirectory);
+        folderError = makeFolders(*userDirectory);
     }
     const auto content = settingsFileContent(target);
     // Opened first even for a target out of range: the reason tells whether a file is kept.
-    file_access::SaveFile file(path);
+    file_access::SaveFile file(path, pause);
     const bool opened = file.open();
     if (opened && content && file.commit(*content)) {
         return {SaveStatus::Saved, {}};
     }
+    std::string why = describe(file.error());
+    if (!content) {
+        why = "Das Ziel liegt außerhalb der Jahre 100 bis 9999.";
+    } else if (folderError) {
+        // The file cannot be there, and the folder says why.
+        why = "Der Ordner " + quoted(folderError->where) + " kann nicht angelegt werden. " +
+              describe(*folderError);
+    }
     std::string reason =
-        "Die Einstellungsdatei " + quoted(path) + " konnte nicht gespeichert werden. " +
-        (content ? describe(file.error()) : "Das Ziel liegt außerhalb der Jahre 100 bis 9999.");
+        "Die Einstellungsdatei " + quoted(path) + " konnte nicht gespeichert werden. " + why;
     if (file.damaged()) {
         reason += "\r\nDie Datei konnte dabei nicht vollständig geschrieben werden.";
     } else if (file.existed()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/target.h"
+#include "settings/file_access.h"
 
 #include <optional>
 #include <string>
@@ -46,8 +47,10 @@ struct LoadResult {
 
 // Loads the target from the first two lines within the file's first maximumFileSize bytes, or
 // the defaults when the file is absent or cannot be used. Never writes. An empty path (the
-// program's folder is unknown) is unusable.
-LoadResult loadTarget(const std::string& path);
+// program's folder is unknown) is unusable. A file that another program holds for a moment is
+// waited for, about a second, with pause.
+LoadResult loadTarget(const std::string& path,
+                      const file_access::Pause& pause = file_access::sleep);
 
 enum class SaveStatus { Saved, Failed };
 
@@ -62,8 +65,10 @@ struct SaveResult {
 // was, and the reason says so when there was one; the one exception, a write in place that
 // failed half-way and could not be undone, says so instead. An empty path (the program's
 // folder is unknown) is refused. The file in the user's own folder (userDirectory) is the one
-// file whose missing folders the save makes.
+// file whose missing folders the save makes; a folder that cannot be made is named, with why.
+// A rename that another program holds up is tried again, for about a second, with pause.
 SaveResult saveTarget(const std::string& path, const core::Target& target,
-                      const std::optional<std::string>& userDirectory = std::nullopt);
+                      const std::optional<std::string>& userDirectory = std::nullopt,
+                      const file_access::Pause& pause = file_access::sleep);
 
 } // namespace settings

@@ -63,3 +63,28 @@ TEST(DateLiteral, RefusesWhatIsNotALiteralOrNotAValidDate) {
         EXPECT_FALSE(parseDateLiteral(text)) << text;
     }
 }
+
+TEST(DateLiteral, TellsAWrongFormFromADayOrTimeThatDoesNotExist) {
+    using settings::LiteralProblem;
+    const std::pair<const char*, LiteralProblem> cases[] = {
+        {"#2007-02-29#", LiteralProblem::NoSuchDay},
+        {"#2007-02-30#", LiteralProblem::NoSuchDay},
+        {"#2006-00-10#", LiteralProblem::NoSuchDay},
+        {"#2006-04-31 10:00:00#", LiteralProblem::NoSuchDay},
+        {"#0099-12-31#", LiteralProblem::OutOfRange},
+        {"#0000-01-01#", LiteralProblem::OutOfRange},
+        {"#0050-02-30#", LiteralProblem::OutOfRange},
+        {"#25:00:00#", LiteralProblem::NoSuchTime},
+        {"#23:60:00#", LiteralProblem::NoSuchTime},
+        {"#2006-07-14 24:00:00#", LiteralProblem::NoSuchTime},
+        {"#2006-07-14", LiteralProblem::Form},
+        {"#10000-01-01#", LiteralProblem::Form},
+        {"#11:00#", LiteralProblem::Form},
+        {"#-1:00:00#", LiteralProblem::Form},
+    };
+    for (const auto& [text, problem] : cases) {
+        const auto reading = settings::readDateLiteral(text);
+        EXPECT_FALSE(reading.value) << text;
+        EXPECT_EQ(reading.problem, problem) << text;
+    }
+}

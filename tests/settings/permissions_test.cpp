@@ -177,6 +177,73 @@ TEST(UserFile, FolderIsMadeOnlyWhenTheFirstTargetIsSaved) {
     EXPECT_FALSE(fs::exists(configHome));
 }
 
+TEST(UserFile, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+    struct Case {
+        const char* what;
+        // Makes what stands in the temporary folder, and gives XDG_CONFIG_HOME and HOME.
+        std::function<std::pair<std::string, std::string>(const std::string&)> make;
+        std::string folder; // the one that cannot be made, below the temporary folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a configuration folder the user may not write to",
+         [](const std::string& base) {
+             fs::create_directory(base + "/konfig");
+             chmod((base + "/konfig").c_str(), 0555);
+             return std::pair(base + "/konfig", base + "/heim");
+         },
+         "/konfig/harrwerk", "Keine Berechtigung."},
+        {"a file where the configuration folder should be",
+         [](const std::string& base) {
+             TempFolder::writeFile(base + "/konfig", "");
+             return std::pair(base + "/konfig", base + "/heim");
+         },
+         "/konfig", "An seiner Stelle steht eine Datei."},
+        {"a home folder that is not there",
+         [](const std::string& base) { return std::pair(std::string(), base + "/weg"); }, "/weg",
+         "Keine Berechtigung."},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder program;
+        chmod(program.path.c_str(), 0555);
+        const auto [configHome, home] = c.make(program.temp.path().string());
+        const auto user = settings::userDirectory(configHome.c_str(), home.c_str());
+        const std::string expected = "Der Ordner „" + program.temp.path().string() + c.folder +
+                                     "“ kann nicht angelegt werden. " + c.reason;
+        EXPECT_TRUE(asOrdinaryUser([&] {
+            const std::string path = settings::settingsFilePath(program.path, user, '/');
+            const auto saved = settings::saveTarget(path, newTarget, user);
+            return path != program.file && saved.status == SaveStatus::Failed &&
+                   Value(saved.reason, HasSubstr(expected)) &&
+                   Value(saved.reason, Not(HasSubstr("nicht vorhanden")));
+        })) << c.what;
+        chmod(program.path.c_str(), 0755);
+    }
+}
+
+// Whether the program's folder takes a new file is asked for the user the system checks the
+// file operations for, the effective one, as whether the file may be written is.
+TEST(UserFile, TheProgramsFolderIsJudgedForTheUserWhoseRightsCount) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs to change its own user: runs as root in CI";
+    }
+    ProgramFolder program;
+    const std::string home = program.temp.file("heim");
+    const auto user = settings::userDirectory(nullptr, home.c_str());
+    const pid_t child = fork();
+    if (child == 0) {
+        // Still root as the real user, an ordinary one as the effective user.
+        if (setresgid(0, ordinaryUser, 0) != 0 || setresuid(0, ordinaryUser, 0) != 0) {
+            _exit(2);
+        }
+        const std::string path = settings::settingsFilePath(program.path, user, '/');
+        _exit(path == home + "/.config/harrwerk/Harrwerk.INI" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(Permissions, AUsersFileSavedByRootStaysTheUsers) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root may hand a file to another user";
@@ -254,6 +321,53 @@ TEST(Permissions, AFailedWriteInPlacePutsTheOldBytesBack) {
         chmod(program.path.c_str(), 0755);
         EXPECT_EQ(TempFolder::readFile(program.file), shortOld) << std::oct << folderMode;
         EXPECT_EQ(strayFiles(program.path, {"Harrwerk.INI"}), std::vector<std::string>{});
+    }
+}
+
+TEST(Permissions, AFileThatCannotBeReplacedIsWrittenInPlace) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a second user: runs as root in CI";
+    }
+    const std::string notes = "\r\nNotizen:\r\n" + std::string(4990, 'n');
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        std::string content;
+        SaveStatus status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // A file with notes after its lines loads; it saves as well.
+        {"a file with notes of 5 KB in a folder that takes no new file", 0555, oldBytes + notes,
+         SaveStatus::Saved, nullptr},
+        // Everyone may make files here, but only an owner may replace one.
+        {"root's file that everyone may write, in a sticky folder everyone may write to", 01777,
+         oldBytes, SaveStatus::Saved, nullptr},
+        // Cut short by a failed write, it could not be put back whole.
+        {"a file of more than a megabyte in a folder that takes no new file", 0555,
+         oldBytes + std::string(1100000, 'n'), SaveStatus::Failed, "zu groß"},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder program;
+        TempFolder::writeFile(program.file, c.content);
+        chmod(program.file.c_str(), 0666);
+        chmod(program.path.c_str(), c.folderMode);
+        EXPECT_TRUE(asOrdinaryUser([&] {
+            const auto loaded = settings::loadTarget(program.file);
+            const auto saved = settings::saveTarget(program.file, newTarget);
+            return loaded.status == LoadStatus::Loaded && saved.status == c.status &&
+                   (!c.reason || (Value(saved.reason, HasSubstr(c.reason)) &&
+                                  Value(saved.reason, HasSubstr("bleibt unverändert"))));
+        })) << c.what;
+        chmod(program.path.c_str(), 0755);
+        EXPECT_EQ(TempFolder::readFile(program.file),
+                  c.status == SaveStatus::Saved ? newBytes : c.content)
+            << c.what;
+        struct stat info {};
+        ASSERT_EQ(stat(program.file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0u) << c.what;
+        EXPECT_EQ(info.st_mode & 07777, 0666u) << c.what;
+        EXPECT_EQ(strayFiles(program.path, {"Harrwerk.INI"}), std::vector<std::string>{}) << c.what;
     }
 }
 
@@ -375,6 +489,91 @@ TEST(Links, ALinkThatLeadsNowhereUsableIsRefusedAndKept) {
         EXPECT_EQ(strayFiles(temp.file("Programm"), {"Harrwerk.INI"}), std::vector<std::string>{})
             << c.what;
     }
+}
+
+// In a folder that everyone may write to and only owners may clean up, such as /tmp or a
+// group's share, another user can put a link named Harrwerk.INI that leads to a file of yours.
+// The system follows a link there only for its owner or the folder's, and so does the program.
+TEST(Links, ALinkAnotherUserPlantedInASharedFolderIsNeverFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs other users: runs as root in CI";
+    }
+    const std::string notes = "Meine Notizen\n";
+    struct Case {
+        const char* what;
+        mode_t sharedMode;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky folder everyone may write to", 01777, anotherUser, false},
+        {"the user's own link there", 01777, ordinaryUser, true},
+        {"a link of the folder's owner there", 01777, 0, true},
+        {"another user's link in a folder everyone may write to, not sticky", 0777, anotherUser,
+         true},
+        {"another user's link in a sticky folder only its group may write to", 01775, anotherUser,
+         true},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        chmod(temp.path().c_str(), 0755);
+        const std::string shared = temp.file("geteilt");
+        const std::string own = temp.file("eigen");
+        fs::create_directory(shared);
+        chmod(shared.c_str(), c.sharedMode);
+        fs::create_directory(own);
+        TempFolder::writeFile(own + "/notizen.txt", notes);
+        ASSERT_EQ(chown(own.c_str(), ordinaryUser, ordinaryUser), 0);
+        ASSERT_EQ(chown((own + "/notizen.txt").c_str(), ordinaryUser, ordinaryUser), 0);
+        const std::string link = shared + "/Harrwerk.INI";
+        fs::create_symlink(own + "/notizen.txt", link);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+        EXPECT_TRUE(asOrdinaryUser([&] {
+            const auto loaded = settings::loadTarget(link);
+            const auto saved = settings::saveTarget(link, newTarget);
+            if (c.followed) {
+                return loaded.status == LoadStatus::Unusable &&
+                       Value(loaded.reason, HasSubstr("erste Zeile")) &&
+                       saved.status == SaveStatus::Saved;
+            }
+            const std::string refused = "Die Verknüpfung „" + link +
+                                        "“ gehört einem anderen Benutzer und liegt in einem "
+                                        "Ordner, in den alle schreiben dürfen";
+            return loaded.status == LoadStatus::Unusable &&
+                   Value(loaded.reason, HasSubstr(refused)) &&
+                   Value(loaded.reason, Not(HasSubstr("Datei bleibt unverändert"))) &&
+                   saved.status == SaveStatus::Failed && Value(saved.reason, HasSubstr(refused));
+        })) << c.what;
+        EXPECT_EQ(TempFolder::readFile(own + "/notizen.txt"), c.followed ? newBytes : notes)
+            << c.what;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+        EXPECT_EQ(strayFiles(shared, {"Harrwerk.INI"}), std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(strayFiles(own, {"notizen.txt"}), std::vector<std::string>{}) << c.what;
+    }
+}
+
+TEST(Links, AChainThroughAnotherUsersLinkNamesThatLink) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs other users: runs as root in CI";
+    }
+    ProgramFolder program;
+    chmod(program.path.c_str(), 0777);
+    const std::string shared = program.temp.file("geteilt");
+    fs::create_directory(shared);
+    chmod(shared.c_str(), 01777);
+    TempFolder::writeFile(program.temp.file("echt.ini"), oldBytes);
+    fs::create_symlink("../echt.ini", shared + "/zwischen");
+    ASSERT_EQ(lchown((shared + "/zwischen").c_str(), anotherUser, anotherUser), 0);
+    fs::create_symlink("../geteilt/zwischen", program.file);
+    ASSERT_EQ(lchown(program.file.c_str(), ordinaryUser, ordinaryUser), 0);
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        const auto saved = settings::saveTarget(program.file, newTarget);
+        return saved.status == SaveStatus::Failed &&
+               Value(saved.reason,
+                     HasSubstr("Die Verknüpfung „" + program.path + "/../geteilt/zwischen“"));
+    }));
+    EXPECT_EQ(TempFolder::readFile(program.temp.file("echt.ini")), oldBytes);
 }
 
 TEST(UnusualFolders, NamesThatAreNotTextAndPathsLongerThanTheSystemTakes) {

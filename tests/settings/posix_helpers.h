@@ -7,12 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The ordinary user the checks run as (nobody), and a second one, for what another user on the
+// same machine does.
+constexpr uid_t ordinaryUser = 65534;
+constexpr uid_t anotherUser = 65533;
+
 // Runs the check in a child process as an ordinary user, since file permissions do not hold
 // for root, who runs the tests in CI. Returns whether the check passed.
 inline bool asOrdinaryUser(const std::function<bool()>& check) {
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (geteuid() == 0 && (setgid(ordinaryUser) != 0 || setuid(ordinaryUser) != 0)) {
             _exit(2);
         }
         _exit(check() ? 0 : 1);

@@ -141,16 +141,35 @@ TEST(SettingsFile, BadFilesGiveTheDefaultsAndAReasonAndStayUntouched) {
         {"", "leer"},
         {"#2006-07-14#\r\n", "zweite Zeile"},
         {"#2006-07-14#", "zweite Zeile"},
-        {"hello\r\nworld\r\n", "erste Zeile"},
-        {"#2006-02-30#\r\n#11:00:00#\r\n", "erste Zeile"},
-        {"#2006-07-14#\r\n#25:00:00#\r\n", "zweite Zeile"},
-        {"#2006-07-14#\r\n#2006-07-14 25:00:00#\r\n", "zweite Zeile"},
-        {"#9999-12-31#\r\n#1899-12-31 01:00:00#\r\n", "9999"},
+        {"hello\r\nworld\r\n", "erste Zeile ist kein Datum der Form #JJJJ-MM-TT#"},
+        // Literals of the right form that name no day, or none the program counts to.
+        {"#2006-02-30#\r\n#11:00:00#\r\n", "Den Tag der ersten Zeile gibt es nicht."},
+        {"#2007-02-29#\r\n#11:00:00#\r\n", "Den Tag der ersten Zeile gibt es nicht."},
+        {"#2007-13-01#\r\n#11:00:00#\r\n", "Den Tag der ersten Zeile gibt es nicht."},
+        {"#0099-12-31#\r\n#11:00:00#\r\n",
+         "Das Datum der ersten Zeile liegt außerhalb der Jahre 100 bis 9999."},
+        {"#2006-07-14 24:00:00#\r\n#11:00:00#\r\n", "Die Uhrzeit der ersten Zeile gibt es nicht."},
+        {"#2006-07-14#\r\n#25:00:00#\r\n", "Die Uhrzeit der zweiten Zeile gibt es nicht."},
+        {"#2006-07-14#\r\n#2006-07-14 25:00:00#\r\n",
+         "Die Uhrzeit der zweiten Zeile gibt es nicht."},
+        {"#2006-07-14#\r\n#2007-02-29 11:00:00#\r\n", "Den Tag der zweiten Zeile gibt es nicht."},
+        {"#2006-07-14#\r\n#0050-01-01 11:00:00#\r\n",
+         "Das Datum der zweiten Zeile liegt außerhalb der Jahre 100 bis 9999."},
+        {"#2006-07-14#\r\n11:00\r\n", "zweite Zeile ist keine Uhrzeit der Form #hh:mm:ss#"},
+        // A carried day that passes the last year says the same.
+        {"#9999-12-31#\r\n#1899-12-31 01:00:00#\r\n",
+         "Das Ziel liegt außerhalb der Jahre 100 bis 9999."},
+        // Saved as "Unicode" by a Windows editor: little- and big-endian, with and without the
+        // byte order mark.
+        {std::string("\xFF\xFE#\0002\0000\0000\0006\0-\0", 12), "in UTF-16 gespeichert"},
+        {std::string("\xFE\xFF\0#\0002\0000\0000\0006", 10), "in UTF-16 gespeichert"},
+        {std::string("#\0002\0000\0000\0006\0-\0", 10), "in UTF-16 gespeichert"},
         {std::string("\x00\x01\xff\xfe\r\n\x80", 7), "erste Zeile"},
         // Only the first 4 KB are read, and the two lines must end within them.
         {std::string(5000, '#'), "länger als 4096 Bytes"},
         {"#2006-07-14#\r\n#11:00:00#" + std::string(5000, ' ') + "x", "länger als 4096 Bytes"},
-        {"#2006-07-14#\r\n#25:00:00#\r\n" + std::string(5000, 'x'), "zweite Zeile"},
+        {"#2006-07-14#\r\n#25:00:00#\r\n" + std::string(5000, 'x'),
+         "Die Uhrzeit der zweiten Zeile gibt es nicht."},
         {"\r\n#2006-07-14#\r\n#11:00:00#\r\n", "erste Zeile"},
         // Only one byte order mark, and only at the start.
         {"\xEF\xBB\xBF\xEF\xBB\xBF#2006-07-14#\r\n#11:00:00#\r\n", "erste Zeile"},
@@ -164,6 +183,7 @@ TEST(SettingsFile, BadFilesGiveTheDefaultsAndAReasonAndStayUntouched) {
         EXPECT_EQ(loaded.target, (Target{2006, 7, 14, 11, 0, 0}));
         EXPECT_THAT(loaded.reason, HasSubstr(problem));
         EXPECT_THAT(loaded.reason, HasSubstr(folder.file("Harrwerk.INI")));
+        EXPECT_THAT(loaded.reason, HasSubstr("die Datei bleibt unverändert"));
         EXPECT_EQ(folder.read("Harrwerk.INI"), content);
     }
 }
@@ -175,6 +195,9 @@ TEST(SettingsFile, AFolderInPlaceOfTheFileIsNotReadAndNotReplaced) {
     EXPECT_EQ(loaded.status, LoadStatus::Unusable);
     EXPECT_EQ(loaded.target, (Target{2006, 7, 14, 11, 0, 0}));
     EXPECT_THAT(loaded.reason, HasSubstr("keine gewöhnliche Datei"));
+    // There is no file to keep unchanged.
+    EXPECT_THAT(loaded.reason, Not(HasSubstr("Datei bleibt unverändert")));
+    EXPECT_THAT(loaded.reason, HasSubstr("Es gilt das voreingestellte Ziel."));
 
     const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), {2007, 1, 1, 0, 0, 0});
     EXPECT_EQ(saved.status, SaveStatus::Failed);

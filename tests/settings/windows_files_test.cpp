@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -97,8 +98,11 @@ private:
     bool m_started{false};
 };
 
-// The child's side: saves in a loop, or holds a file open without sharing. It tells the parent it
-// is ready through a file beside the path, and then runs until it is killed.
+// The child's side: saves in a loop, or holds a file open: without sharing it ("hold"), as a
+// viewer does that lets others read, write and delete it ("share"), or read and write it
+// ("share-no-delete"), or as a sync client that writes it itself and lets others do all
+// ("share-writing"). It tells the parent it is ready through a file beside the path, and then
+// runs until it is killed.
 [[noreturn]] void playRole(const std::string& role, const std::string& path) {
     const auto ready = [&path] { TempFolder::writeFile(path + ".ready", "1"); };
     if (role == "save") {
@@ -112,6 +116,17 @@ private:
     if (role == "hold") {
         const HANDLE held = CreateFileW(extended(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                         nullptr, OPEN_EXISTING, 0, nullptr);
+        if (held != INVALID_HANDLE_VALUE) {
+            ready();
+        }
+        Sleep(INFINITE);
+    }
+    if (role == "share" || role == "share-no-delete" || role == "share-writing") {
+        const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                              (role == "share-no-delete" ? 0 : FILE_SHARE_DELETE);
+        const DWORD access = GENERIC_READ | (role == "share-writing" ? GENERIC_WRITE : 0);
+        const HANDLE held = CreateFileW(extended(path).c_str(), access, sharing, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
         if (held != INVALID_HANDLE_VALUE) {
             ready();
         }
@@ -338,6 +353,79 @@ TEST(WindowsFiles, AFileAnotherProgramHoldsOpenIsKeptAndNamed) {
     holder.kill();
     EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
     EXPECT_EQ(otherFiles(folder), 0u);
+}
+
+// A viewer, an indexer or a sync client holds the file open and lets others write it: the
+// rename over it is refused, and the save writes it where it stands.
+TEST(WindowsFiles, AFileAnotherProgramHoldsOpenForOthersToWriteIsSaved) {
+    for (const wchar_t* role : {L"share", L"share-no-delete"}) {
+        TempFolder folder;
+        folder.write("Harrwerk.INI", oldBytes);
+        const Child holder(role, folder.file("Harrwerk.INI"));
+        ASSERT_TRUE(holder.started());
+        ASSERT_TRUE(waitUntilReady(folder.file("Harrwerk.INI")));
+        int pauses = 0;
+        const auto saved =
+            settings::saveTarget(folder.file("Harrwerk.INI"), newTarget, std::nullopt,
+                                 [&pauses](std::chrono::milliseconds) { ++pauses; });
+        EXPECT_EQ(saved.status, SaveStatus::Saved) << saved.reason;
+        holder.kill();
+        EXPECT_EQ(folder.read("Harrwerk.INI"), newBytes);
+        EXPECT_EQ(otherFiles(folder), 0u);
+    }
+}
+
+// One that writes the file itself is not written over; the message says who has it.
+TEST(WindowsFiles, AFileAnotherProgramWritesIsKeptAndNamed) {
+    TempFolder folder;
+    folder.write("Harrwerk.INI", oldBytes);
+    const Child holder(L"share-writing", folder.file("Harrwerk.INI"));
+    ASSERT_TRUE(holder.started());
+    ASSERT_TRUE(waitUntilReady(folder.file("Harrwerk.INI")));
+    const auto saved = settings::saveTarget(folder.file("Harrwerk.INI"), newTarget, std::nullopt,
+                                            [](std::chrono::milliseconds) {});
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_THAT(saved.reason, HasSubstr("von einem anderen Programm verwendet"));
+    EXPECT_THAT(saved.reason, HasSubstr("bleibt unverändert"));
+    holder.kill();
+    EXPECT_EQ(folder.read("Harrwerk.INI"), oldBytes);
+    EXPECT_EQ(otherFiles(folder), 0u);
+}
+
+// A virus scanner or a backup holds the file for itself for a moment, just as the program starts.
+TEST(WindowsFiles, AFileHeldForAMomentAtStartUpIsWaitedFor) {
+    TempFolder folder;
+    folder.write("Harrwerk.INI", "#2027-12-24#\r\n#18:00:00#\r\n");
+    const Child holder(L"hold", folder.file("Harrwerk.INI"));
+    ASSERT_TRUE(holder.started());
+    ASSERT_TRUE(waitUntilReady(folder.file("Harrwerk.INI")));
+    int pauses = 0;
+    const auto loaded =
+        settings::loadTarget(folder.file("Harrwerk.INI"), [&](std::chrono::milliseconds) {
+            if (++pauses == 3) {
+                holder.kill();
+            }
+        });
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded) << loaded.reason;
+    EXPECT_EQ(loaded.target, (core::Target{2027, 12, 24, 18, 0, 0}));
+    EXPECT_EQ(pauses, 3);
+}
+
+TEST(WindowsFiles, AFileHeldLongerAtStartUpGivesTheReasonAfterASecond) {
+    TempFolder folder;
+    folder.write("Harrwerk.INI", oldBytes);
+    const Child holder(L"hold", folder.file("Harrwerk.INI"));
+    ASSERT_TRUE(holder.started());
+    ASSERT_TRUE(waitUntilReady(folder.file("Harrwerk.INI")));
+    std::chrono::milliseconds waited{0};
+    const auto loaded =
+        settings::loadTarget(folder.file("Harrwerk.INI"),
+                             [&waited](std::chrono::milliseconds pause) { waited += pause; });
+    EXPECT_EQ(loaded.status, LoadStatus::Unusable);
+    EXPECT_THAT(loaded.reason, HasSubstr("von einem anderen Programm verwendet"));
+    EXPECT_THAT(loaded.reason, HasSubstr("die Datei bleibt unverändert"));
+    EXPECT_GE(waited, std::chrono::milliseconds(800));
+    EXPECT_LE(waited, std::chrono::milliseconds(1200));
 }
 
 TEST(WindowsFiles, NonAsciiAndLongPathsWork) {

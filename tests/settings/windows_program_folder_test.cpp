@@ -136,3 +136,16 @@ TEST(Win32UserFolder, IsNotUsedWhereTheProgramsFolderTakesAFile) {
     // Trying whether the folder takes a file leaves none behind.
     EXPECT_TRUE(std::filesystem::is_empty(program.path()));
 }
+
+TEST(Win32UserFolder, AFileWhereItShouldBeIsNamed) {
+    TempFolder roaming;
+    roaming.write("Harrwerk", "");
+    const std::string user = roaming.file("Harrwerk");
+    const auto saved = settings::saveTarget(user + "\\Harrwerk.INI", {2030, 1, 2, 3, 4, 5}, user);
+    EXPECT_EQ(saved.status, settings::SaveStatus::Failed);
+    EXPECT_NE(saved.reason.find("Der Ordner „" + user +
+                                "“ kann nicht angelegt werden. An seiner Stelle steht eine Datei."),
+              std::string::npos)
+        << saved.reason;
+    EXPECT_EQ(roaming.read("Harrwerk"), "");
+}
