@@ -245,9 +245,9 @@ TEST_F(UiTest, Win32MovedToAScreenOfAnotherScaleBothWindowsAreWhatAStartThereSho
 
         TestToolkit there;
         there.setTwipsPerPixelX(1440.0 / dpi);
-        FakeServices services(there, {folder.utf8(), settings::directorySeparator});
-        services.clock.current = clock.current;
-        ui::frmHarrwerk fresh(services.services);
+        FakeServices freshServices(there, {folder.utf8(), settings::directorySeparator});
+        freshServices.clock.current = clock.current;
+        ui::frmHarrwerk fresh(freshServices.services);
         fresh.Load();
         fresh.Show();
         fresh.Timer1_Timer();
