@@ -38,8 +38,10 @@ std::string displayable(std::string_view path) {
     return shown;
 }
 
+// True of both ways a place can be missing: a program folder the system cannot name, and, for
+// the package's program, which never keeps the file beside itself, an unknown home folder.
 constexpr std::string_view unknownFolder =
-    "Der Ordner, in dem das Programm liegt, lässt sich nicht ermitteln.";
+    "Der Ordner für die Datei Harrwerk.INI lässt sich nicht ermitteln.";
 
 std::string quoted(const std::string& path) {
     return "„" + displayable(path) + "“";
