@@ -252,11 +252,13 @@ TEST(SettingsFile, AnUnknownProgramFolderGivesTheDefaultsAndNoSave) {
     const auto loaded = settings::loadTarget("");
     EXPECT_EQ(loaded.status, LoadStatus::Unusable);
     EXPECT_EQ(loaded.target, core::defaultTarget);
-    EXPECT_THAT(loaded.reason, HasSubstr("Ordner, in dem das Programm liegt"));
+    EXPECT_THAT(loaded.reason,
+                HasSubstr("Ordner für die Datei Harrwerk.INI lässt sich nicht ermitteln"));
 
     const auto saved = settings::saveTarget("", {2027, 1, 1, 0, 0, 0});
     EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_THAT(saved.reason, HasSubstr("Ordner, in dem das Programm liegt"));
+    EXPECT_THAT(saved.reason,
+                HasSubstr("Ordner für die Datei Harrwerk.INI lässt sich nicht ermitteln"));
 }
 
 TEST(SettingsFile, ReasonsStayReadableWhenTheFolderNameIsNotText) {

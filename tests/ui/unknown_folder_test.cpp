@@ -12,7 +12,9 @@ TEST_F(UiTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsSavedElsewhere) {
         form->Timer1_Timer();
     }
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].text.find("Ordner, in dem das Programm liegt"), std::string::npos)
+    EXPECT_NE(
+        messages.shown[0].text.find("Ordner für die Datei Harrwerk.INI lässt sich nicht ermitteln"),
+        std::string::npos)
         << messages.shown[0].text;
     EXPECT_EQ(form->Datei, "");
     EXPECT_EQ(form->target(), core::defaultTarget);
@@ -23,7 +25,9 @@ TEST_F(UiTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsSavedElsewhere) {
     form->settingsDialog()->txtTime(0).setText("12");
     form->settingsDialog()->cmdOk().click();
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_NE(messages.shown[1].text.find("Ordner, in dem das Programm liegt"), std::string::npos)
+    EXPECT_NE(
+        messages.shown[1].text.find("Ordner für die Datei Harrwerk.INI lässt sich nicht ermitteln"),
+        std::string::npos)
         << messages.shown[1].text;
     EXPECT_NE(messages.shown[1].text.find("Das neue Ziel gilt bis zum Programmende."),
               std::string::npos)
