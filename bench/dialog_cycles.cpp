@@ -1,6 +1,9 @@
 // Opens and cancels the settings dialog again and again on Qt's offscreen platform, as a user
 // who keeps the program for months would, and reports how resident memory grows:
 //   dialog_cycles [CYCLES]   (1000 by default, after 50 that settle caches)
+// With QT_QPA_PLATFORM set it runs on that platform instead: xcb under Xvfb with an
+// accessibility bus and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 measures it with the bridge to
+// screen readers at work (bench/README.md).
 #include "fakes.h"
 #include "process_memory.h"
 
@@ -9,7 +12,9 @@
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +22,9 @@
 using bench::residentKilobytes;
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
@@ -44,9 +51,10 @@ int main(int argc, char* argv[]) {
         openAndCancel();
     }
     const long after = residentKilobytes();
-    std::printf("dialog opened and cancelled %d times after 50: resident memory %ld kB before, "
-                "%ld kB after, growth %ld kB (%.2f kB a cycle)\n",
-                cycles, before, after, after - before,
-                static_cast<double>(after - before) / cycles);
+    std::printf("dialog opened and cancelled %d times after 50 on %s%s: resident memory %ld kB "
+                "before, %ld kB after, growth %ld kB (%.2f kB a cycle)\n",
+                cycles, qPrintable(QGuiApplication::platformName()),
+                QAccessible::isActive() ? ", assistive tools' bridge active" : "", before, after,
+                after - before, static_cast<double>(after - before) / cycles);
     return 0;
 }

@@ -171,11 +171,40 @@ QAccessibleInterface* daysFactory(const QString& /*className*/, QObject* object)
     return nullptr;
 }
 
+// Qt's pixmap cache takes nothing while a calendar lives. Each calendar draws under keys of its
+// own: its month button paints with a palette of its own, its arrows with icons of their own.
+// Qt 6.4's cache keeps the key of every pixmap it lets go, by clearing or when full, until that
+// key is asked for again, which no later calendar does; a dialog opened every day would grow
+// the program by half a kilobyte an opening for as long as it runs (bench/README.md). Drawn
+// uncached, the dialog costs a little more at the few times an opening it is painted.
+class PixmapCacheOff {
+public:
+    static void calendarMade() {
+        if (s_calendars++ == 0) {
+            s_limit = QPixmapCache::cacheLimit();
+            QPixmapCache::setCacheLimit(0);
+        }
+    }
+    static void calendarGone() {
+        if (--s_calendars == 0) {
+            QPixmapCache::setCacheLimit(s_limit);
+        }
+    }
+
+private:
+    static inline int s_calendars = 0;
+    static inline int s_limit = 0;
+};
+
 QCalendarWidget* makeCalendar(QWidget* parent) {
     // Before the table is first asked for, which can happen as it is made. Qt keeps a factory
     // once however often it is installed, and forgets it with its application.
     QAccessible::installFactory(daysFactory);
-    return new QCalendarWidget(parent);
+    PixmapCacheOff::calendarMade();
+    auto* calendar = new QCalendarWidget(parent);
+    // The widget outlives its control until its window's deferred deletion.
+    QObject::connect(calendar, &QObject::destroyed, &PixmapCacheOff::calendarGone);
+    return calendar;
 }
 
 } // namespace
@@ -184,11 +213,6 @@ QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign
     : QtControl<common::CalendarBase>(makeCalendar(parent), twips) {
     QCalendarWidget* const widget = calendar();
     calendars().insert(widget, this);
-    // Each calendar gives its arrows icons of their own and its header a palette of its own,
-    // and Qt's style keeps the pixmaps it draws for them under keys that only this calendar
-    // uses. A dialog opened every day would grow the program for as long as it runs; so they
-    // go with the calendar.
-    QObject::connect(widget, &QObject::destroyed, [] { QPixmapCache::clear(); });
     widget->setDateRange(QDate(core::DateTime::firstYear, 1, 1),
                          QDate(core::DateTime::lastYear, 12, 31));
     widget->setGridVisible(true);
