@@ -25,6 +25,26 @@ QHash<const QCalendarWidget*, const QtCalendar*>& calendars() {
     return registered;
 }
 
+// Qt's table view tells assistive tools that the focus moved to a cell whenever its current cell
+// changes, also when the program moves it and the table has no focus: as a calendar is made and
+// as the program sets its date. Orca takes such a cell for the focus. As the dialog opens, the
+// focus event of its first button normally comes soon enough for Orca to pass over the cell's;
+// on a loaded machine it comes later, and Orca reads the date unasked. So while the program is
+// at work on a calendar, its days' table is no element for assistive tools, and Qt drops what
+// its view tells them.
+class ProgramAtWork {
+public:
+    ProgramAtWork() { ++s_depth; }
+    ~ProgramAtWork() { --s_depth; }
+    ProgramAtWork(const ProgramAtWork&) = delete;
+    ProgramAtWork& operator=(const ProgramAtWork&) = delete;
+
+    static bool now() { return s_depth > 0; }
+
+private:
+    static inline int s_depth = 0;
+};
+
 // The days' table of a calendar widget, which has the focus while the calendar has it. Qt
 // shows it to assistive tools as a table of bare day numbers, seven to a row: Orca reads the
 // whole week at each move, never the month or the year, and the label names only the widget
@@ -95,6 +115,8 @@ public:
     }
     DaysAccessible(const DaysAccessible&) = delete;
     DaysAccessible& operator=(const DaysAccessible&) = delete;
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && !ProgramAtWork::now(); }
 
     QString text(QAccessible::Text type) const override {
         if (!m_calendar) {
@@ -201,6 +223,7 @@ QCalendarWidget* makeCalendar(QWidget* parent) {
     // once however often it is installed, and forgets it with its application.
     QAccessible::installFactory(daysFactory);
     PixmapCacheOff::calendarMade();
+    const ProgramAtWork making;
     auto* calendar = new QCalendarWidget(parent);
     // The widget outlives its control until its window's deferred deletion.
     QObject::connect(calendar, &QObject::destroyed, &PixmapCacheOff::calendarGone);
@@ -211,6 +234,7 @@ QCalendarWidget* makeCalendar(QWidget* parent) {
 
 QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign& design)
     : QtControl<common::CalendarBase>(makeCalendar(parent), twips) {
+    const ProgramAtWork making;
     QCalendarWidget* const widget = calendar();
     calendars().insert(widget, this);
     widget->setDateRange(QDate(core::DateTime::firstYear, 1, 1),
@@ -255,6 +279,7 @@ common::CalendarDate QtCalendar::selected() const {
 }
 
 void QtCalendar::select(const common::CalendarDate& date) {
+    const ProgramAtWork selecting;
     calendar()->setSelectedDate(QDate(date.year, date.month, date.day));
     calendar()->setCurrentPage(date.year, date.month);
 }

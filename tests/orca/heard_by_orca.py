@@ -8,7 +8,8 @@ and receives Orca's debug log (orca.log), the transcript read here.
 
 Each step presses a key and waits, with a generous deadline, until Orca has said what the
 step expects; the step then fails if Orca said anything else, or said an expected thing
-twice. Whatever a step left unsaid turns up in the next step and fails it there.
+twice. Whatever a step left unsaid turns up in the next step and fails it there. A step can
+also name events Orca must not be told of: what it would speak only on a slower machine.
 """
 
 import os
@@ -52,14 +53,23 @@ def wait_for(condition, what, deadline=DEADLINE):
     sys.exit(f"FAILED: {what} within {deadline} s")
 
 
-def utterances():
-    """Everything Orca has said so far, in order."""
+def log_text():
+    """Orca's debug log so far."""
     try:
         with open(LOG, encoding="utf-8", errors="replace") as log:
-            text = log.read()
+            return log.read()
     except FileNotFoundError:
-        return []
-    return re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?\{", text, re.DOTALL)
+        return ""
+
+
+def utterances():
+    """Everything Orca has said so far, in order."""
+    return re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?\{", log_text(), re.DOTALL)
+
+
+def events_in(text):
+    """The events Orca was told of in a piece of its log, as 'TYPE for [ROLE | NAME] (D1, D2'."""
+    return re.findall(r"EVENT MANAGER: (\S+ for \[[^]]*\] in \[[^]]*\] \(-?\d+, -?\d+)", text)
 
 
 def spoken(text):
@@ -71,12 +81,14 @@ class Step:
     """A key and what Orca must say after it: each pattern once, in this order, and nothing
     else."""
 
-    def __init__(self, name, keys, expected, allowed=()):
+    def __init__(self, name, keys, expected, allowed=(), refused_events=()):
         self.name = name
         self.keys = keys
         self.expected = [re.compile(pattern) for pattern in expected]
         # What may be said besides, at most once.
         self.allowed = [re.compile(pattern) for pattern in allowed]
+        # Events Orca must not be told of during the step.
+        self.refused_events = [re.compile(pattern) for pattern in refused_events]
 
 
 def said_since(start_index):
@@ -95,6 +107,7 @@ def matched(heard, expected):
 def run(step, before=None):
     if before is None:
         before = len(utterances())
+    log_before = len(log_text())
     for key in step.keys:
         subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
     heard = []
@@ -121,6 +134,9 @@ def run(step, before=None):
         count = sum(1 for text in heard if pattern.search(text))
         if count > 1:
             problems.append(f"said /{pattern.pattern}/ {count} times")
+    for event in events_in(log_text()[log_before:]):
+        if any(pattern.search(event) for pattern in step.refused_events):
+            problems.append(f"was told of {event})")
     status = "ok" if not problems else "FAILED"
     step.finished = matched(heard, step.expected) == len(step.expected)
     print(f"{status}: {step.name}")
@@ -158,13 +174,18 @@ def main():
               r"Jetzt ist es \d\d:\d\d:\d\d Uhr Es sind noch [\d.]+ Tage, \d\d Stunden "
               r"\d\d Minuten und \d\d Sekunden bis zum Sonntag, 30\. Juni 2030 12:00:00 Uhr"]
     dialog = [r"^Einstellungen Dialog$"]
+    # Qt's table view reports a focus move to a day of the calendar also when the program sets
+    # the date of a table without focus, as the dialog loads. Orca passes over it as long as the
+    # first button's focus follows soon enough; on a loaded machine it reads the date unasked.
+    days_focused = [r"^object:state-changed:focused for \[table cell \|.*\(1, "]
     # Leaving a time field by Tab, Qt's line edit gives up its selection, and Orca says so.
     unselected = [r"^Text ist nicht mehr ausgewählt$"]
 
     steps = [
         Step("the main window appears", [], window + [r"^Fertig Druckknopf$"]),
         Step("the countdown ticks on, unspoken", [], []),
-        Step("Esc opens the dialog", ["Escape"], dialog + [r"^Ok Druckknopf$"]),
+        Step("Esc opens the dialog", ["Escape"], dialog + [r"^Ok Druckknopf$"],
+             refused_events=days_focused),
         Step("Tab to the hour", ["Tab"], [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
         Step("Tab to the calendar", ["Tab"],
              [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"], unselected),
@@ -187,7 +208,7 @@ def main():
     for opening in (2, 3):
         steps += [
             Step(f"Esc opens the dialog again ({opening})", ["Escape"],
-                 dialog + [r"^Ok Druckknopf$"]),
+                 dialog + [r"^Ok Druckknopf$"], refused_events=days_focused),
             Step(f"Tab to the hour ({opening})", ["Tab"],
                  [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
             Step(f"Tab to the calendar ({opening})", ["Tab"],

@@ -5,10 +5,12 @@
 #include "platform/qt/caption_widget.h"
 #include "ui/settings_dialog.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -301,6 +303,36 @@ TEST_F(UiTest, ATimeFieldSelectsItsTextAfterTheFocusArrivesByTab) {
     EXPECT_FALSE(field->hasSelectedText()) << "not while the focus is being announced";
     settle();
     EXPECT_EQ(field->selectedText(), field->text());
+}
+
+// Qt's table view tells assistive tools of a focus move to a cell at every change of its
+// current cell. While the program makes the calendar or sets its date, the days' table is no
+// element for them, so that Qt drops those: Orca took such a cell for the focus and read its
+// date as the dialog opened. The user's own moves are told.
+TEST_F(UiTest, TheProgramsOwnDatesAreNoFocusMoveOfTheCalendar) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    ui::frmEinstellen& dialog = *form->settingsDialog();
+    auto* calendar = dynamic_cast<platform::qt::QtCalendar&>(dialog.Calendar1()).calendar();
+    auto* days = qobject_cast<QAbstractItemView*>(calendar->focusProxy());
+    ASSERT_NE(days, nullptr);
+    std::vector<bool> validAtMove;
+    QObject::connect(days->selectionModel(), &QItemSelectionModel::currentChanged, days,
+                     [&] { validAtMove.push_back(accessibleOf(days)->isValid()); });
+    dialog.Calendar1().setYear(2030);
+    dialog.Calendar1().setMonth(6);
+    dialog.Calendar1().setDay(30);
+    ASSERT_FALSE(validAtMove.empty());
+    EXPECT_EQ(std::count(validAtMove.begin(), validAtMove.end(), true), 0);
+    EXPECT_TRUE(accessibleOf(days)->isValid());
+
+    validAtMove.clear();
+    binding::activate(dialog.window());
+    days->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(days, Qt::Key_Right);
+    ASSERT_FALSE(validAtMove.empty());
+    EXPECT_EQ(std::count(validAtMove.begin(), validAtMove.end(), false), 0) << "the user's move";
 }
 
 // The calendar's days' table, which has the focus while the calendar has it, is named by the
