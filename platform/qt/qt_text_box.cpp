@@ -46,8 +46,12 @@ public:
     // cursor, the one place whose position the line edit tells.
     QRect characterRect(int offset) const;
 
+    // While the field gives up its selection as the focus leaves it (see focusOutEvent).
+    bool leaving() const { return m_leaving; }
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Text arrives by keys, and also by a paste, a drop, an input method (which is also how
     // on-screen keyboards and composed characters such as "²" come), on X11 a middle-click
     // paste of the selection, and through the accessibility interface, which dictation tools
@@ -73,6 +77,7 @@ private:
     void takeSetText(const QString& text);
 
     QString m_text; // as the field held it after the last change
+    bool m_leaving{false};
 };
 
 bool FilteringLineEdit::editsOrMoves(const QKeyEvent& event) {
@@ -148,6 +153,17 @@ void FilteringLineEdit::focusInEvent(QFocusEvent* event) {
             }
         },
         Qt::QueuedConnection);
+}
+
+void FilteringLineEdit::focusOutEvent(QFocusEvent* event) {
+    // Left by Tab or a click elsewhere, the field gives up its selection, as every line edit
+    // does. Assistive tools are not told: Orca would say "Text ist nicht mehr ausgewählt" as
+    // the focus leaves, as if the user had changed the text, before it names where the focus
+    // went. A tool learns a field's selection when the field next has the focus (Orca reads it
+    // afresh then).
+    m_leaving = true;
+    QLineEdit::focusOutEvent(event);
+    m_leaving = false;
 }
 
 QRect FilteringLineEdit::characterRect(int offset) const {
@@ -271,6 +287,9 @@ class TextBoxAccessible final : public QAccessibleWidget,
 public:
     explicit TextBoxAccessible(FilteringLineEdit* edit)
         : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    // Qt drops what the field tells assistive tools while it is no element for them.
+    bool isValid() const override { return QAccessibleWidget::isValid() && !edit()->leaving(); }
 
     QString text(QAccessible::Text type) const override {
         return type == QAccessible::Value ? edit()->text() : QAccessibleWidget::text(type);

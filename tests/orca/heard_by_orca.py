@@ -178,8 +178,6 @@ def main():
     # the date of a table without focus, as the dialog loads. Orca passes over it as long as the
     # first button's focus follows soon enough; on a loaded machine it reads the date unasked.
     days_focused = [r"^object:state-changed:focused for \[table cell \|.*\(1, "]
-    # Leaving a time field by Tab, Qt's line edit gives up its selection, and Orca says so.
-    unselected = [r"^Text ist nicht mehr ausgewählt$"]
 
     steps = [
         Step("the main window appears", [], window + [r"^Fertig Druckknopf$"]),
@@ -187,8 +185,9 @@ def main():
         Step("Esc opens the dialog", ["Escape"], dialog + [r"^Ok Druckknopf$"],
              refused_events=days_focused),
         Step("Tab to the hour", ["Tab"], [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
+        # Leaving a time field, Qt's line edit gives up its selection: nothing to speak of.
         Step("Tab to the calendar", ["Tab"],
-             [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"], unselected),
+             [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"]),
         Step("Right: the next day", ["Right"], [r"^Montag, 1\. Juli 2030$"]),
         Step("Down: a week later", ["Down"], [r"^Montag, 8\. Juli 2030$"]),
         Step("Page Down: a month later", ["Next"], [r"^Donnerstag, 8\. August 2030$"]),
@@ -199,8 +198,10 @@ def main():
         Step("Where am I", ["KP_Enter"], [r"\bMontag, 1\. Juli 2030$"],
              [r"^Tabelle$", r"^Tabellenzelle$"]),
         Step("Tab to the minutes", ["Tab"], [r"^Hier die Minuten einstellen Text$", r"^00\b"]),
-        Step("Tab to the seconds", ["Tab"], [r"^Hier die Sekunden einstellen Text$", r"^00\b"],
-             unselected),
+        Step("Tab to the seconds", ["Tab"], [r"^Hier die Sekunden einstellen Text$", r"^00\b"]),
+        # Back in a field it left, its value is read selected once more.
+        Step("Shift+Tab back to the minutes", ["shift+Tab"],
+             [r"^Hier die Minuten einstellen Text$", r"^00\b"]),
         Step("Esc: back in the main window", ["Escape"],
              window + [r"^Fertig Druckknopf$"]),
         Step("the countdown ticks on, unspoken", [], []),
@@ -212,8 +213,7 @@ def main():
             Step(f"Tab to the hour ({opening})", ["Tab"],
                  [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
             Step(f"Tab to the calendar ({opening})", ["Tab"],
-                 [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"],
-                 unselected),
+                 [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"]),
             Step(f"Tab on to the minutes ({opening})", ["Tab"],
                  [r"^Hier die Minuten einstellen Text$", r"^00\b"]),
             Step(f"Esc: back in the main window ({opening})", ["Escape"],

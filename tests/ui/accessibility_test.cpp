@@ -305,6 +305,29 @@ TEST_F(UiTest, ATimeFieldSelectsItsTextAfterTheFocusArrivesByTab) {
     EXPECT_EQ(field->selectedText(), field->text());
 }
 
+// Leaving by Tab, a field gives up its selection, as every line edit does, and tells assistive
+// tools nothing of it: Qt drops what an element that is not valid tells them. Orca would say
+// "Text ist nicht mehr ausgewählt" before it names where the focus went.
+TEST_F(UiTest, LeavingATimeFieldGivesUpItsSelectionUnannounced) {
+    clock.set(2004, 3, 1, 8, 30, 15);
+    start();
+    form->cmdSet().click();
+    ui::frmEinstellen& dialog = *form->settingsDialog();
+    binding::activate(dialog.window());
+    auto* field = dynamic_cast<platform::qt::QtTextBox&>(dialog.txtTime(1)).lineEdit();
+    auto* next = dynamic_cast<platform::qt::QtTextBox&>(dialog.txtTime(2)).lineEdit();
+    field->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(field->selectedText(), field->text());
+    std::vector<bool> validWhileDeselecting;
+    QObject::connect(field, &QLineEdit::selectionChanged, field,
+                     [&] { validWhileDeselecting.push_back(accessibleOf(field)->isValid()); });
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(field->hasSelectedText()) << "gone from the screen as before";
+    EXPECT_EQ(validWhileDeselecting, std::vector<bool>{false});
+    EXPECT_TRUE(accessibleOf(field)->isValid()) << "and an element again once it has left";
+}
+
 // Qt's table view tells assistive tools of a focus move to a cell at every change of its
 // current cell. While the program makes the calendar or sets its date, the days' table is no
 // element for them, so that Qt drops those: Orca took such a cell for the focus and read its
