@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -23,6 +24,9 @@
 namespace platform::qt {
 
 namespace {
+
+// Marks the top-level widgets that are the program's windows.
+constexpr const char* hostProperty = "harrwerkWindow";
 
 // The shown windows that belong to this one (its dialog, its open message boxes) and theirs, each
 // after the window it belongs to.
@@ -78,14 +82,72 @@ bool staysMinimised(const QWidget& widget, bool inTaskbar) {
     return inTaskbar || (owner && (owner->windowStates() & Qt::WindowMinimized));
 }
 
+// A window the program hides while it is the active one leaves the choice of the next active
+// window to the window manager. Under X11 that races with the window the program has just shown
+// in its place, which asks to be activated as soon as it is mapped: openbox took the focus from
+// it and gave it back (the window manager's own fall-back), and a screen reader announced the
+// new window twice. So the old window stays up until the new one has the focus, a moment at
+// most; then no window of the program is left without it.
+constexpr int handoverTimeoutMilliseconds = 500;
+
+// The program's window that is shown but not yet active while `leaving` is, if any.
+QWidget* windowTakingOver(const QWidget& leaving) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !leaving.isActiveWindow()) {
+        return nullptr;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != &leaving && widget->property(hostProperty).toBool() && widget->isVisible() &&
+            !widget->isActiveWindow()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+// Hides its window once the arriving window is active, or once the moment is over. It is the
+// leaving window's child, and goes with it.
+class Handover final : public QObject {
+public:
+    Handover(QWidget* leaving, QWidget* arriving) : QObject(leaving), m_leaving(leaving) {
+        const QPointer<QWidget> waitedFor(arriving);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, waitedFor](QWindow* now) {
+            if (!waitedFor || (now && now == waitedFor->windowHandle())) {
+                finish();
+            }
+        });
+        connect(arriving, &QObject::destroyed, this, &Handover::finish);
+        QTimer::singleShot(handoverTimeoutMilliseconds, this, &Handover::finish);
+    }
+
+    // The window goes entirely once hidden: its QtWindow is gone already.
+    void deleteWindowAfter() { m_deleteWindow = true; }
+
+    void finish() {
+        if (m_finished) {
+            return;
+        }
+        m_finished = true;
+        m_leaving->hide();
+        if (m_deleteWindow) {
+            m_leaving->deleteLater();
+        }
+        deleteLater();
+    }
+
+private:
+    QWidget* m_leaving;
+    bool m_deleteWindow{false};
+    bool m_finished{false};
+};
 
 // The top-level widget, a dialog to Qt whatever role it plays: Enter presses the focused or
 // else the default button, and Esc rejects, which presses the window's cancel button. Closing
 // asks the window first.
 class HostWidget final : public QDialog {
 public:
-    explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
+    explicit HostWidget(QtWindow* owner) : m_owner(owner) { setProperty(hostProperty, true); }
     void detach() { m_owner = nullptr; }
 
     // Enter in a control that would keep it to itself (a calendar takes Enter for its own
@@ -262,8 +324,14 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon)
 
 QtWindow::~QtWindow() {
     m_host->detach();
-    m_host->hide();
     m_controls.clear();
+    if (m_handover) {
+        // Hidden and gone once the window taking over is active.
+        m_handover->deleteWindowAfter();
+        (void)m_host.release();
+        return;
+    }
+    m_host->hide();
     // The window may be unloaded from one of its own button handlers; the widgets go once
     // that handler has returned.
     m_host.release()->deleteLater();
@@ -313,6 +381,10 @@ void QtWindow::show() {
         // which then asks the window manager for exactly that place.
         m_host->windowHandle()->setPosition(*m_hiddenAt);
     }
+    if (m_handover) {
+        // Shown again before it was hidden: it stays.
+        delete m_handover.data();
+    }
     m_host->show();
     m_host->raise();
     m_host->activateWindow();
@@ -323,10 +395,18 @@ void QtWindow::hide() {
     if (m_host->isVisible() && !onWayland()) {
         m_hiddenAt = m_host->geometry().topLeft();
     }
+    if (m_handover) {
+        return;
+    }
+    if (QWidget* arriving = windowTakingOver(*m_host)) {
+        m_handover = new Handover(m_host.get(), arriving);
+        return;
+    }
     m_host->hide();
 }
+
 bool QtWindow::isVisible() const {
-    return m_host->isVisible();
+    return m_host->isVisible() && !m_handover;
 }
 
 std::string QtWindow::caption() const {

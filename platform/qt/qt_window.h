@@ -3,6 +3,7 @@
 #include "platform/common/window_base.h"
 
 #include <QPoint>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@ class QWidget;
 
 namespace platform::qt {
 
+class Handover;
 class HostWidget;
 
 using common::Twips;
@@ -56,6 +58,8 @@ private:
     void setOuterPixelWidth(int pixels) override;
 
     std::unique_ptr<HostWidget> m_host;
+    // While the window waits for the one taking over to be active before it hides.
+    QPointer<Handover> m_handover;
     std::vector<std::unique_ptr<Control>> m_controls;
     bool m_belongsToShownWindow;
     // Where the window was when it was last hidden.

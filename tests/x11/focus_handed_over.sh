@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Opening the settings dialog and closing it again, the program hands the focus from one of its
+# windows to the other itself: the window manager (openbox, on a private Xvfb) never finds the
+# focus gone and never picks the next window on its own. When it did, it took the focus from the
+# window just shown and gave it back, and a screen reader announced that window twice. openbox's
+# focus log tells when it falls back.
+#   focus_handed_over.sh PROGRAM
+# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing.
+set -euo pipefail
+program=$1
+for tool in Xvfb openbox xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+number=140
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$number"
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+HOME=$work XDG_CONFIG_HOME=$work/.config openbox --debug-focus >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do grep -q . "$work/openbox.log" 2>/dev/null && break; sleep 0.1; done
+
+cp "$program" "$work/harrwerk"
+printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 "$work/harrwerk" >/dev/null 2>&1 &
+pids+=($!)
+
+# Waits until the window of this title is the active one, and prints its id.
+active() {
+    for _ in $(seq 100); do
+        local id
+        id=$(xdotool getactivewindow 2>/dev/null || true)
+        if [ -n "$id" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "the window \"$1\" never became active" >&2
+    return 1
+}
+active 'Frohes Erwarten!' >/dev/null
+# A moment for openbox to log the program's first focus.
+sleep 0.5
+start=$(wc -l <"$work/openbox.log")
+for _ in 1 2 3 4 5; do
+    xdotool key Escape # opens the dialog
+    active 'Einstellungen' >/dev/null
+    sleep 0.3
+    xdotool key Escape # Cancel: back to the main window
+    active 'Frohes Erwarten!' >/dev/null
+    sleep 0.3
+done
+fallbacks=$(tail -n +"$((start + 1))" "$work/openbox.log" | grep -c 'trying the focus order' || true)
+if [ "$fallbacks" != 0 ]; then
+    echo "openbox found the focus gone $fallbacks times in 5 openings and closings"
+    tail -n +"$((start + 1))" "$work/openbox.log" | grep -E 'Focusing|went to root|focus order' | head -20
+    exit 1
+fi
+echo "the focus went from window to window 10 times without openbox falling back"
