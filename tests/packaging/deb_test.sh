@@ -85,6 +85,11 @@ export DISPLAY=":$number"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 HOME=$work openbox >/dev/null 2>&1 &
 pids+=($!)
+# Until the window manager has taken the screen, no window can be activated.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 
 # The first visible window with this title; searching can meet windows that vanish meanwhile.
 find_window() {

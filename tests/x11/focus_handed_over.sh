@@ -8,7 +8,7 @@
 # Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing.
 set -euo pipefail
 program=$1
-for tool in Xvfb openbox xdotool xwininfo; do
+for tool in Xvfb openbox xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
 done
 
@@ -28,7 +28,10 @@ export DISPLAY=":$number"
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 HOME=$work XDG_CONFIG_HOME=$work/.config openbox --debug-focus >"$work/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do grep -q . "$work/openbox.log" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 
 cp "$program" "$work/harrwerk"
 printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
