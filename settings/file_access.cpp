@@ -56,6 +56,19 @@ std::string temporaryName() {
     return name + ".tmp";
 }
 
+// Tries again while another program holds the file (inUse of the result), for about a second;
+// the last try's result.
+template <typename Try, typename InUse>
+auto triedWhileInUse(const Pause& pause, Try attempt, InUse inUse) {
+    for (int tries = 1;; ++tries) {
+        auto result = attempt();
+        if (tries == mostTries || !inUse(result)) {
+            return result;
+        }
+        pause(pauseBetweenTries);
+    }
+}
+
 } // namespace
 
 void sleep(std::chrono::milliseconds duration) {
@@ -96,14 +109,11 @@ ReadResult readOnce(const std::string& path, std::size_t maxBytes) {
 } // namespace
 
 ReadResult readStart(const std::string& path, std::size_t maxBytes, const Pause& pause) {
-    for (int tries = 1;; ++tries) {
-        ReadResult read = readOnce(path, maxBytes);
-        if (read.status != ReadStatus::Failed || read.error.failure != Failure::InUse ||
-            tries == mostTries) {
-            return read;
-        }
-        pause(pauseBetweenTries);
-    }
+    return triedWhileInUse(
+        pause, [&] { return readOnce(path, maxBytes); },
+        [](const ReadResult& read) {
+            return read.status == ReadStatus::Failed && read.error.failure == Failure::InUse;
+        });
 }
 
 bool SaveFile::fail(Error error) {
@@ -189,18 +199,22 @@ bool SaveFile::replace(std::string_view bytes) {
     }
     // Windows renames no file that is still open.
     m_file = system::Handle();
-    Error error;
-    for (int tries = 1;; ++tries) {
-        if (system::rename(m_place, m_temporary)) {
-            m_temporary.clear();
-            return true;
-        }
-        error = system::lastError();
-        if (error.failure != Failure::InUse || tries == mostTries) {
-            break;
-        }
-        m_pause(pauseBetweenTries);
+    const std::optional<Error> refused = triedWhileInUse(
+        m_pause,
+        [this]() -> std::optional<Error> {
+            if (system::rename(m_place, m_temporary)) {
+                return std::nullopt;
+            }
+            return system::lastError();
+        },
+        [](const std::optional<Error>& error) {
+            return error && error->failure == Failure::InUse;
+        });
+    if (!refused) {
+        m_temporary.clear();
+        return true;
     }
+    const Error& error = *refused;
     // A folder where only owners may replace files (a sticky one, as /tmp) and a file another
     // program holds open still let the file be written where it stands.
     if (!existed() || (error.failure != Failure::NoPermission && error.failure != Failure::InUse)) {

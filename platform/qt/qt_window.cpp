@@ -25,9 +25,6 @@ namespace platform::qt {
 
 namespace {
 
-// Marks the top-level widgets that are the program's windows.
-constexpr const char* hostProperty = "harrwerkWindow";
-
 // The shown windows that belong to this one (its dialog, its open message boxes) and theirs, each
 // after the window it belongs to.
 QList<QWindow*> shownBelongings(const QWindow* owner) {
@@ -90,20 +87,6 @@ bool staysMinimised(const QWidget& widget, bool inTaskbar) {
 // most; then no window of the program is left without it.
 constexpr int handoverTimeoutMilliseconds = 500;
 
-// The program's window that is shown but not yet active while `leaving` is, if any.
-QWidget* windowTakingOver(const QWidget& leaving) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !leaving.isActiveWindow()) {
-        return nullptr;
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != &leaving && widget->property(hostProperty).toBool() && widget->isVisible() &&
-            !widget->isActiveWindow()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // Hides its window once the arriving window is active, or once the moment is over. It is the
@@ -147,7 +130,7 @@ private:
 // asks the window first.
 class HostWidget final : public QDialog {
 public:
-    explicit HostWidget(QtWindow* owner) : m_owner(owner) { setProperty(hostProperty, true); }
+    explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
     void detach() { m_owner = nullptr; }
 
     // Enter in a control that would keep it to itself (a calendar takes Enter for its own
@@ -225,6 +208,24 @@ private:
     QtWindow* m_owner;
     bool m_forwardingEnter{false};
 };
+
+namespace {
+
+// The program's window that is shown but not yet active while `leaving` is, if any.
+QWidget* windowTakingOver(const QWidget& leaving) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !leaving.isActiveWindow()) {
+        return nullptr;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != &leaving && dynamic_cast<HostWidget*>(widget) != nullptr &&
+            widget->isVisible() && !widget->isActiveWindow()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void keepNormalState(QWidget& widget, bool inTaskbar) {
     widget.winId();
