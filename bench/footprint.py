@@ -103,7 +103,7 @@ def main():
     subprocess.run(["cmake", "--build", str(build)], check=True, stdout=subprocess.DEVNULL)
 
     display = ":%d" % (60 + os.getpid() % 30)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.environ.update(DISPLAY=display, LANG="de_DE.UTF-8", QT_QPA_PLATFORM="xcb")
     time.sleep(1)

@@ -139,7 +139,7 @@ def main():
                     str(ROOT / "bench/startup_probe.cpp"), "-lX11"], check=True)
 
     display = ":%d" % (60 + os.getpid() % 30)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.environ.update(DISPLAY=display, LANG="de_DE.UTF-8")
     time.sleep(1)

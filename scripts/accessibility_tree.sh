@@ -10,7 +10,7 @@ if [ -z "${HARRWERK_ON_BUS:-}" ]; then
     exec dbus-run-session -- env HARRWERK_ON_BUS=1 "$0" "$@"
 fi
 display=:$((80 + RANDOM % 9))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &

@@ -12,7 +12,7 @@ scripts/install-deps.sh xvfb imagemagick xdotool x11-utils
 
 display=:$((90 + RANDOM % 9))
 program=""
-Xvfb "$display" -screen 0 1024x768x24 -dpi "$dpi" -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -dpi "$dpi" -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $program $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display

@@ -154,8 +154,10 @@ def main():
                                     stdout=subprocess.DEVNULL).returncode != 0,
              "no other Orca of this user running", deadline=600)
     start(["openbox"])
-    wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                    capture_output=True, text=True).stdout.count("window id"),
+    # Managing the display, openbox lists the hints it supports; xdotool activates a window
+    # only once _NET_ACTIVE_WINDOW is among them.
+    wait_for(lambda: "_NET_ACTIVE_WINDOW" in subprocess.run(
+                 ["xprop", "-root", "_NET_SUPPORTED"], capture_output=True, text=True).stdout,
              "openbox managing the display")
     start(["orca", "--debug-file", LOG, "-u", os.path.join(WORK, "prefs")], **ORCA_LOCALE)
     wait_for(lambda: any("Bildschirmleser an" in text for text in utterances()),

@@ -73,5 +73,5 @@ PY
 cp "$program" "$work/program/harrwerk"
 printf '#2030-06-30#\r\n#12:00:00#\r\n' >"$work/program/Harrwerk.INI"
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
     dbus-run-session -- /usr/bin/python3 "$here/heard_by_orca.py" "$work" "$@"

@@ -77,19 +77,10 @@ desktop-file-validate "$root/usr/share/applications/de.korvendahl.harrwerk.deskt
 
 # The programs run on an X server of their own, under a window manager, so that keys reach
 # the window that is shown.
-number=140
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$number"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-HOME=$work openbox >/dev/null 2>&1 &
-pids+=($!)
-# Until the window manager has taken the screen, no window can be activated.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+. "$(dirname "$0")/../support/display.sh"
+start_display 140
+export DISPLAY=$display
+HOME=$work start_openbox
 
 # The first visible window with this title; searching can meet windows that vanish meanwhile.
 find_window() {

@@ -55,12 +55,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=harrwerk-test
 # weston draws into a window of a private X server: its X11 backend, unlike the headless one,
 # has a seat with a keyboard, so weston gives the keyboard focus as on a desktop.
-number=140
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do DISPLAY=":$number" xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=":$number" HOME=$work weston --backend=x11-backend.so --use-pixman --width=1024 \
+. "$(dirname "$0")/../support/display.sh"
+start_display 140
+DISPLAY=$display HOME=$work weston --backend=x11-backend.so --use-pixman --width=1024 \
     --height=768 --socket=$socket --no-config --idle-time=0 --log="$work/weston.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
@@ -76,7 +73,7 @@ export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 status=0
 env -u DISPLAY HOME="$work" LANG=C.UTF-8 LC_ALL=C.UTF-8 WAYLAND_DISPLAY=$socket \
     QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 QT_PLUGIN_PATH="$driver" \
-    QT_QPA_GENERIC_PLUGINS=harrwerkdriver HARRWERK_TEST_KEYBOARD_DISPLAY=":$number" \
+    QT_QPA_GENERIC_PLUGINS=harrwerkdriver HARRWERK_TEST_KEYBOARD_DISPLAY="$display" \
     timeout 120 "$prefix/bin/harrwerk" >"$work/program.log" 2>&1 || status=$?
 
 grep '^driver: ' "$work/program.log" || true

@@ -21,12 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-HOME=$work openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
+. "$here/../support/display.sh"
+HOME=$work start_openbox --sm-disable
 
 # The prefix's windows are left to Wine itself, as no window manager runs beside the other
 # tests; this copy of the program, by its own name, is left to the window manager.

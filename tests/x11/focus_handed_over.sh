@@ -20,18 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-number=140
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$number"
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-HOME=$work XDG_CONFIG_HOME=$work/.config openbox --debug-focus >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+. "$(dirname "$0")/../support/display.sh"
+start_display 140
+export DISPLAY=$display
+HOME=$work XDG_CONFIG_HOME=$work/.config start_openbox --debug-focus
 
 cp "$program" "$work/harrwerk"
 printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"

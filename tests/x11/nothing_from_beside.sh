@@ -28,12 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-number=120
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$number"
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../support/display.sh"
+start_display 120
+export DISPLAY=$display
 
 copy="$work/copy"
 mkdir "$copy"

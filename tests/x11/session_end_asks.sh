@@ -9,7 +9,7 @@
 set -euo pipefail
 program=$1
 manager=$2
-for tool in Xvfb openbox xdotool xwininfo; do
+for tool in Xvfb openbox xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
 done
 
@@ -21,14 +21,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-number=140
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$number"
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-HOME=$work openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
+. "$(dirname "$0")/../support/display.sh"
+start_display 140
+export DISPLAY=$display
+HOME=$work start_openbox --sm-disable
 
 # The manager's keys and the program's files stay in the test's own home.
 export HOME=$work ICEAUTHORITY=$work/.ICEauthority

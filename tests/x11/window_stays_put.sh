@@ -24,21 +24,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number no other X server holds.
-number=120
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$number"
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../support/display.sh"
+start_display 120
+export DISPLAY=$display
 # openbox as installed, with keys for full screen and maximise, which it otherwise offers only in
 # its window menu.
 mkdir -p "$work/.config/openbox"
 sed 's|<keyboard>|&<keybind key="W-F11"><action name="ToggleFullscreen"/></keybind><keybind key="W-F10"><action name="ToggleMaximize"/></keybind>|' \
     /etc/xdg/openbox/rc.xml >"$work/.config/openbox/rc.xml"
-HOME=$work XDG_CONFIG_HOME=$work/.config openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+HOME=$work XDG_CONFIG_HOME=$work/.config start_openbox
 
 cp "$program" "$work/harrwerk"
 printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
