@@ -7,13 +7,7 @@
 # another user, and what apt would install with it.
 set -euo pipefail
 deb=$(realpath "$1")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../support/desktop.sh"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -77,22 +71,9 @@ desktop-file-validate "$root/usr/share/applications/de.korvendahl.harrwerk.deskt
 
 # The programs run on an X server of their own, under a window manager, so that keys reach
 # the window that is shown.
-. "$(dirname "$0")/../support/display.sh"
 start_display 140
 export DISPLAY=$display
 HOME=$work start_openbox
-
-# The first visible window with this title; searching can meet windows that vanish meanwhile.
-find_window() {
-    local found=""
-    for _ in $(seq 600); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || fail "no window $1"
-    echo "$found"
-}
 
 # The program, run by the user of this id with this home (and nothing else of the caller's
 # environment), shows its window; OK in its settings dialog saves the target it shows, and it

@@ -27,23 +27,9 @@ build=$2
 driver=$3
 qt_plugins=$4
 
-missing() {
-    echo "$1 is missing"
-    # CI installs them all; there a missing one is a fault, not a reason to skip.
-    [ "${CI:-}" = "true" ] && exit 1
-    exit 77
-}
-command -v weston >/dev/null || missing weston
-for tool in Xvfb xdotool xwininfo; do command -v $tool >/dev/null || missing $tool; done
+. "$(dirname "$0")/../support/desktop.sh"
+require weston Xvfb xdotool xwininfo
 [ -e "$qt_plugins/platforms/libqwayland-generic.so" ] || missing "Qt's Wayland platform (qt6-wayland)"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # A prefix as an ordinary user chooses one, with the settings file beside the program.
 prefix="$work/prefix"
@@ -55,7 +41,6 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=harrwerk-test
 # weston draws into a window of a private X server: its X11 backend, unlike the headless one,
 # has a seat with a keyboard, so weston gives the keyboard focus as on a desktop.
-. "$(dirname "$0")/../support/display.sh"
 start_display 140
 DISPLAY=$display HOME=$work weston --backend=x11-backend.so --use-pixman --width=1024 \
     --height=768 --socket=$socket --no-config --idle-time=0 --log="$work/weston.log" &

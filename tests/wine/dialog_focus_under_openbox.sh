@@ -3,25 +3,15 @@
 # settings dialog opens as the active window with the keyboard focus on OK, so that Space,
 # Enter and Esc work at once, without a click; and the closing question takes the keys too.
 #   dialog_focus_under_openbox.sh PROGRAM.exe WINEPREFIX
-# Exits 77 (skipped) without a display, openbox, xdotool or xprop.
+# Exits 77 (skipped) without a display, openbox, xdotool or xprop (the last three fail on CI).
 set -euo pipefail
 program=$1
 export WINEPREFIX=$2
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 77; }
-for tool in openbox xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
-done
+. "$here/../support/desktop.sh"
+require openbox xdotool xprop
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-. "$here/../support/display.sh"
 HOME=$work start_openbox --sm-disable
 
 # The prefix's windows are left to Wine itself, as no window manager runs beside the other
@@ -34,16 +24,6 @@ printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
 "$here/../../scripts/wine-run.sh" "$work/$name" &
 pids+=($!)
 
-find_window() { # title: the first visible window with it
-    local found=""
-    for _ in $(seq 300); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || { echo "no window $1" >&2; return 1; }
-    echo "$found"
-}
 gone() { # title: waits until no window with it is visible
     for _ in $(seq 100); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0

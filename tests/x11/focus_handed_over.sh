@@ -5,22 +5,12 @@
 # window just shown and gave it back, and a screen reader announced that window twice. openbox's
 # focus log tells when it falls back.
 #   focus_handed_over.sh PROGRAM
-# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing.
+# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing, except on CI.
 set -euo pipefail
 program=$1
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../support/desktop.sh"
+require Xvfb openbox xdotool xwininfo xprop
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/../support/display.sh"
 start_display 140
 export DISPLAY=$display
 HOME=$work XDG_CONFIG_HOME=$work/.config start_openbox --debug-focus

@@ -10,25 +10,9 @@ set -euo pipefail
 program=$1
 qt_plugins=$2
 
-missing() {
-    echo "$1 is missing"
-    # CI installs them; there a missing one is a fault, not a reason to skip.
-    [ "${CI:-}" = "true" ] && exit 1
-    exit 77
-}
-for tool in strace Xvfb xdotool xwininfo; do
-    command -v "$tool" >/dev/null || missing "$tool"
-done
+. "$(dirname "$0")/../support/desktop.sh"
+require strace Xvfb xdotool xwininfo
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/../support/display.sh"
 start_display 120
 export DISPLAY=$display
 

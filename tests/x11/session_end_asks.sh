@@ -5,23 +5,13 @@
 # manager does not let it ask, it asks nothing and stands in no one's way, and told to end it
 # ends without a question.
 #   session_end_asks.sh PROGRAM SESSION_MANAGER
-# Exits 77 (skipped) when Xvfb, openbox or xdotool are missing.
+# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing, except on CI.
 set -euo pipefail
 program=$1
 manager=$2
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../support/desktop.sh"
+require Xvfb openbox xdotool xwininfo xprop
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/../support/display.sh"
 start_display 140
 export DISPLAY=$display
 HOME=$work start_openbox --sm-disable
@@ -64,16 +54,6 @@ asked() {
 }
 start
 
-find_window() { # title
-    local found=""
-    for _ in $(seq 100); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || { echo "no window $1" >&2; return 1; }
-    echo "$found"
-}
 find_window '^Frohes Erwarten!$' >/dev/null
 
 # Not allowed to ask: the program saves nothing to ask about, and the session may end.

@@ -8,23 +8,13 @@
 # dialog and a warning on it, which have no taskbar entry, come back at once. Each window comes
 # back where it was.
 #   window_stays_put.sh PROGRAM DESKTOP_ENTRY
-# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing.
+# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing, except on CI.
 set -euo pipefail
 program=$1
 entry=$2
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../support/desktop.sh"
+require Xvfb openbox xdotool xwininfo xprop
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/../support/display.sh"
 start_display 120
 export DISPLAY=$display
 # openbox as installed, with keys for full screen and maximise, which it otherwise offers only in
@@ -39,17 +29,6 @@ printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
 LANG=C.UTF-8 LC_ALL=C.UTF-8 "$work/harrwerk" >/dev/null 2>&1 &
 pids+=($!)
 
-# The first visible window with this title; searching can meet windows that vanish meanwhile.
-find_window() {
-    local found=""
-    for _ in $(seq 100); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || { echo "no window $1" >&2; return 1; }
-    echo "$found"
-}
 main=$(find_window '^Frohes Erwarten!$')
 class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 if ! xprop -id "$main" WM_CLASS | grep -q ", \"$class\"$"; then

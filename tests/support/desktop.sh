@@ -1,6 +1,26 @@
-# A private X server, and openbox on it, for the tests that drive real windows. Sourced by
-# them; each keeps the processes it starts in its array `pids` and a folder of its own in
-# `work`.
+# A private desktop for the tests that drive real windows: an X server, openbox on it, and the
+# windows found by their titles. Sourced by them, it gives each a folder of its own, `work`,
+# and ends the processes they keep in `pids` when the test ends, however it ends.
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Skips the test (77) for want of something; CI installs all the tests need, and there a
+# missing piece is a fault, not a reason to skip.
+missing() { # what
+    echo "$1 is missing"
+    [ "${CI:-}" = "true" ] && exit 1
+    exit 77
+}
+require() { # commands
+    local tool
+    for tool in "$@"; do command -v "$tool" >/dev/null || missing "$tool"; done
+}
 
 # Starts Xvfb on the first free display number from FIRST and sets `display` to it once the
 # server answers. Without -noreset the server resets whenever its last client leaves, and a
@@ -44,4 +64,17 @@ start_openbox() { # arguments for openbox
     cat "$work/openbox.log"
     echo "openbox did not take the screen"
     exit 1
+}
+
+# Prints the id of the first visible window whose title matches, once there is one; searching
+# can meet windows that vanish meanwhile.
+find_window() { # title pattern
+    local found=""
+    for _ in $(seq 600); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    [ -n "$found" ] || { echo "no window $1" >&2; return 1; }
+    echo "$found"
 }
