@@ -1,7 +1,6 @@
 #include "settings/program_folder.h"
 
 #include "settings/file_access_system.h"
-#include "settings/settings_file.h"
 
 namespace settings {
 
@@ -24,6 +23,20 @@ std::string_view systemPrefix() {
 #else
     return {};
 #endif
+}
+
+std::string settingsPath(const std::optional<std::string>& programDirectory, char separator) {
+    // An empty directory is as unknown as a missing one: the settings must never end up at
+    // the root of the file system instead.
+    if (!programDirectory || programDirectory->empty()) {
+        return {};
+    }
+    std::string path(*programDirectory);
+    if (path.back() != separator) {
+        path += separator;
+    }
+    path += settingsFileName;
+    return path;
 }
 
 std::string settingsFilePath(const std::optional<std::string>& programDirectory,

@@ -130,20 +130,6 @@ bool isUtf16(std::string_view content) {
 
 } // namespace
 
-std::string settingsPath(const std::optional<std::string>& programDirectory, char separator) {
-    // An empty directory is as unknown as a missing one: the settings must never end up at
-    // the root of the file system instead.
-    if (!programDirectory || programDirectory->empty()) {
-        return {};
-    }
-    std::string path(*programDirectory);
-    if (path.back() != separator) {
-        path += separator;
-    }
-    path += settingsFileName;
-    return path;
-}
-
 std::optional<std::string> settingsFileContent(const core::Target& target) {
     const auto date = core::composeDate(target.year, target.month, target.day);
     if (!date || !core::composeTarget(target)) {
