@@ -1,6 +1,6 @@
 #include "settings/program_folder.h"
 
-#include "settings/file_access_system.h"
+#include "settings/file_access.h"
 
 namespace settings {
 
@@ -53,11 +53,12 @@ std::string settingsFilePath(const std::optional<std::string>& programDirectory,
         return beside;
     }
     // The file beside the program is the one when it stands there or the folder can take it. A
-    // folder that cannot even be looked into stays the place, and loading says what is wrong
-    // with it. A link that leads to no file counts as none, and the folder it leads into is asked.
+    // folder that cannot even be looked into, or a link the program does not follow, stays the
+    // place, and loading says what is wrong with it. A link that leads to no file counts as none,
+    // and the folder it leads into is asked.
     auto place = system::place(beside);
-    const auto facts = place ? system::resolve(*place) : std::nullopt;
-    if (!facts || facts->kind != system::Kind::Missing || system::mayCreate(*place)) {
+    const auto found = place ? file_access::resolve(*place) : file_access::Resolved{};
+    if (!found.facts || found.facts->kind != system::Kind::Missing || system::mayCreate(*place)) {
         return beside;
     }
     return settingsPath(userDirectory, separator);
@@ -70,7 +71,11 @@ std::optional<file_access::Error> makeFolders(const std::string& folder) {
     std::optional<file_access::Error> firstMissing;
     for (std::size_t end = folder.find(directorySeparator, 1);;
          end = folder.find(directorySeparator, end + 1)) {
-        auto error = makeFolder(folder.substr(0, end));
+        const std::string step = folder.substr(0, end);
+        auto error = file_access::refusedNewFolder(step);
+        if (!error) {
+            error = makeFolder(step);
+        }
         if (!error) {
             firstMissing.reset();
         } else if (!firstMissing) {

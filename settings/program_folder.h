@@ -68,6 +68,7 @@ std::string settingsFilePath(const std::optional<std::string>& programDirectory,
 
 // Makes the folder and the folders above it that are missing. Nothing when the folder is
 // there now; otherwise why the first of them that is not there could not be made, naming it.
+// Root makes none in a folder that another user owns or may write to: that folder is named.
 std::optional<file_access::Error> makeFolders(const std::string& folder);
 
 // Makes one folder. Nothing when it is there now, as a folder (made, or found); otherwise why
