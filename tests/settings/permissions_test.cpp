@@ -583,7 +583,7 @@ TEST(Root, KeepsOutOfWhatAnotherUserCanChange) {
         // Makes what the case needs and tells where the program and the home are.
         std::function<Where(const TempFolder&)> make;
         std::string file;          // the settings file the program takes, in the temporary folder
-        const char* reason;        // below the temporary folder; none: root reads and saves it
+        const char* reason;        // {} for the temporary folder; none: root reads and saves it
         bool foundAtStart{true};   // the start-up already tells the reason
         std::string usersFile{""}; // a file of the user's that stays as it is
     };

@@ -108,8 +108,8 @@ TEST(SwappedLink, ALinkPutInPlaceAfterTheLookIsNotReadThrough) {
             // Neither the file looked at nor the one the link leads to is read.
             return loaded.status == settings::LoadStatus::Unusable &&
                    loaded.target == core::defaultTarget &&
-                   Value(loaded.reason, HasSubstr("Die Verknüpfung „" + file +
-                                                  "“ gehört einem anderen Benutzer"));
+                   Value(loaded.reason,
+                         HasSubstr("Die Verknüpfung „" + file + "“ gehört einem anderen Benutzer"));
         })) << c.what;
         EXPECT_EQ(TempFolder::readFile(own + "/privat.ini"), secret) << c.what;
     }
