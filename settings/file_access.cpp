@@ -9,7 +9,9 @@ namespace {
 
 using system::Access;
 using system::Facts;
+using system::FolderFacts;
 using system::Kind;
+using system::User;
 
 // A write in place can cut the file short; the old bytes are kept to put them back. A settings
 // file holds about thirty bytes, with notes of its user a few thousand: a file larger than this
@@ -24,24 +26,107 @@ constexpr int mostNames = 20;
 constexpr int mostTries = 10;
 constexpr std::chrono::milliseconds pauseBetweenTries{100};
 
-// Why what stands at the place cannot be read or replaced as a settings file, if it cannot;
-// nothing known means the call that should have told failed.
-std::optional<Error> unfit(const std::optional<Facts>& facts, const system::Place* place) {
-    if (!facts) {
-        return system::lastError();
-    }
-    switch (facts->kind) {
+// Links followed in a row before a walk gives up, as the system itself does.
+constexpr int mostLinks = 40;
+
+// Why what stands there cannot be read or replaced as a settings file, if it cannot.
+std::optional<Error> unfit(const Facts& facts) {
+    switch (facts.kind) {
     case Kind::Folder:
         return Error{Failure::FolderInPlace};
     case Kind::Other:
         return Error{Failure::NotOrdinaryFile};
-    case Kind::ForeignLink:
-        return Error{Failure::ForeignLink, 0, system::pathOf(*place)};
     case Kind::Missing:
     case Kind::File:
+    case Kind::Link:
         break;
     }
     return std::nullopt;
+}
+
+// Root keeps out of a folder that another user owns or may write to: that user could put a
+// file or a link there at any moment.
+std::optional<Error> refusedFolder(const User& user, const FolderFacts& folder,
+                                   const system::Place& place) {
+    if (!user.root) {
+        return std::nullopt;
+    }
+    if (folder.owner != user.id) {
+        return Error{Failure::RootForeignFolder, 0, place.folderPath};
+    }
+    if (folder.othersMayWrite) {
+        return Error{Failure::RootSharedFolder, 0, place.folderPath};
+    }
+    return std::nullopt;
+}
+
+// A link that another user planted could lead to any file. Linux itself follows no such link in
+// a sticky folder that everyone may write to (fs.protected_symlinks), unless it is the folder
+// owner's; the program keeps the same rule for every sticky folder that others than its owner
+// may write to, a group's shared folder too, and root follows no other user's link at all.
+std::optional<Error> refusedLink(const User& user, const FolderFacts& folder, const Facts& link,
+                                 const system::Place& place) {
+    if (link.owner == user.id) {
+        return std::nullopt;
+    }
+    if (user.root) {
+        return Error{Failure::RootForeignLink, 0, system::pathOf(place)};
+    }
+    if (folder.sticky && folder.othersMayWrite && link.owner != folder.owner) {
+        return Error{Failure::ForeignLink, 0, system::pathOf(place)};
+    }
+    return std::nullopt;
+}
+
+// Root opens no file that another user owns.
+std::optional<Error> refusedFile(const User& user, const Facts& facts) {
+    if (user.root && facts.kind == Kind::File && facts.owner != user.id) {
+        return Error{Failure::RootForeignFile};
+    }
+    return std::nullopt;
+}
+
+// Why the file a handle shows cannot be read or written as the settings file, if so.
+std::optional<Error> unfitOpened(const User& user, const Facts& facts) {
+    auto error = unfit(facts);
+    return error ? error : refusedFile(user, facts);
+}
+
+Resolved failed(Error error) {
+    return {std::nullopt, std::move(error)};
+}
+
+Resolved resolveFor(const User& user, system::Place& place) {
+    for (int links = 0; links <= mostLinks; ++links) {
+        const auto facts = system::look(place);
+        if (!facts) {
+            return failed(system::lastError());
+        }
+        // Only a link, or root's look, needs to know who may change the folder.
+        if (facts->kind != Kind::Link && !user.root) {
+            return {facts, {}};
+        }
+        const auto folder = system::folderFacts(place);
+        if (!folder) {
+            return failed(system::lastError());
+        }
+        if (auto refused = refusedFolder(user, *folder, place)) {
+            return failed(*refused);
+        }
+        if (facts->kind != Kind::Link) {
+            if (auto refused = refusedFile(user, *facts)) {
+                return failed(*refused);
+            }
+            return {facts, {}};
+        }
+        if (auto refused = refusedLink(user, *folder, *facts, place)) {
+            return failed(*refused);
+        }
+        if (!system::follow(place)) {
+            return failed(system::lastError());
+        }
+    }
+    return failed({Failure::LinkLoop});
 }
 
 // A new name for a temporary file: hidden, short whatever the settings file is called, and
@@ -75,35 +160,73 @@ void sleep(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
 }
 
+Resolved resolve(system::Place& place) {
+    return resolveFor(system::user(), place);
+}
+
+std::optional<Error> refusedNewFolder(const std::string& path) {
+    const User user = system::user();
+    if (!user.root) {
+        return std::nullopt;
+    }
+    auto place = system::place(path);
+    const auto facts = place ? system::look(*place) : std::nullopt;
+    if (!facts || facts->kind != Kind::Missing) {
+        return std::nullopt;
+    }
+    const auto folder = system::folderFacts(*place);
+    return folder ? refusedFolder(user, *folder, *place) : std::nullopt;
+}
+
 namespace {
 
 ReadResult readOnce(const std::string& path, std::size_t maxBytes) {
-    auto place = system::place(path);
-    // Look before opening: opening a device can do something on its own.
-    auto facts = place ? system::resolve(*place) : std::nullopt;
-    // As a directory search for ordinary files would: hidden and system files are not found.
-    if (facts && (facts->kind == Kind::Missing || (facts->kind == Kind::File && facts->hidden))) {
-        return {ReadStatus::Absent, {}, false, {}, false};
-    }
-    const bool existed = facts && facts->kind == Kind::File;
-    auto error = unfit(facts, place ? &*place : nullptr);
-    system::Handle file;
-    if (!error) {
-        file = system::open(*place, Access::Read);
-        // Something else may stand there since the look.
-        facts = file ? system::facts(file) : std::nullopt;
-        error = unfit(facts, &*place);
-    }
-    std::string content(maxBytes, '\0');
-    const auto count = error ? std::nullopt : system::read(file, content.data(), content.size());
-    if (!count) {
-        const Error failed = error ? *error : system::lastError();
+    const auto failedRead = [](const Error& error, bool existed) {
         // A missing folder, like a missing file, means there are no settings yet.
-        const bool absent = failed.failure == Failure::FolderMissing;
-        return {absent ? ReadStatus::Absent : ReadStatus::Failed, {}, false, failed, existed};
+        const bool absent = error.failure == Failure::FolderMissing;
+        return ReadResult{
+            absent ? ReadStatus::Absent : ReadStatus::Failed, {}, false, error, existed};
+    };
+    const User user = system::user();
+    auto place = system::place(path);
+    if (!place) {
+        return failedRead(system::lastError(), false);
     }
-    content.resize(*count);
-    return {ReadStatus::Ok, std::move(content), facts->size > *count, {}, true};
+    for (int looks = 0; looks <= mostLinks; ++looks) {
+        // Look before opening: opening a device can do something on its own.
+        const Resolved found = resolveFor(user, *place);
+        const auto& facts = found.facts;
+        // As a directory search for ordinary files would: hidden and system files are not found.
+        if (facts &&
+            (facts->kind == Kind::Missing || (facts->kind == Kind::File && facts->hidden))) {
+            return {ReadStatus::Absent, {}, false, {}, false};
+        }
+        const bool existed = facts && facts->kind == Kind::File;
+        if (auto error = facts ? unfit(*facts) : found.error) {
+            return failedRead(*error, existed);
+        }
+        // Opened where the look ended, not through a link: one put there since is looked at
+        // and judged as the first was, and whatever was opened is judged by itself.
+        const system::Handle file = system::open(*place, Access::Read);
+        if (!file && system::lastError().failure == Failure::LinkLoop) {
+            continue;
+        }
+        const auto opened = file ? system::facts(file) : std::nullopt;
+        if (!opened) {
+            return failedRead(system::lastError(), existed);
+        }
+        if (auto error = unfitOpened(user, *opened)) {
+            return failedRead(*error, existed);
+        }
+        std::string content(maxBytes, '\0');
+        const auto count = system::read(file, content.data(), content.size());
+        if (!count) {
+            return failedRead(system::lastError(), existed);
+        }
+        content.resize(*count);
+        return {ReadStatus::Ok, std::move(content), opened->size > *count, {}, true};
+    }
+    return failedRead({Failure::LinkLoop}, false);
 }
 
 } // namespace
@@ -124,12 +247,18 @@ bool SaveFile::fail(Error error) {
 
 bool SaveFile::open() {
     auto place = system::place(m_path);
-    const auto existing = place ? system::resolve(*place) : std::nullopt;
-    if (const auto error = unfit(existing, place ? &*place : nullptr)) {
+    if (!place) {
+        return fail(system::lastError());
+    }
+    const Resolved existing = resolve(*place);
+    if (!existing.facts) {
+        return fail(existing.error);
+    }
+    if (auto error = unfit(*existing.facts)) {
         return fail(*error);
     }
     m_place = std::move(*place);
-    m_existing = *existing;
+    m_existing = *existing.facts;
     // A file that nobody may write is kept as it is, even by root: replacing it would only
     // need the folder's permission, and it would overrule the user's "keep this".
     if (existed() && m_existing.readOnly) {
@@ -166,7 +295,10 @@ bool SaveFile::openInPlace() {
         m_file = system::open(m_place, Access::Write);
     }
     const auto facts = m_file ? system::facts(m_file) : std::nullopt;
-    if (const auto error = unfit(facts, &m_place)) {
+    if (!facts) {
+        return fail(system::lastError());
+    }
+    if (auto error = unfitOpened(system::user(), *facts)) {
         return fail(*error);
     }
     // One byte more than is ever put back tells a file too large for it.

@@ -18,9 +18,6 @@ constexpr int folderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 // O_NONBLOCK keeps a pipe that stands where a file was looked at from blocking the program.
 constexpr int fileFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-// Links followed in a row before the save gives up, as the system itself does.
-constexpr int mostLinks = 40;
-
 int fd(const Handle& handle) {
     return static_cast<int>(handle.get());
 }
@@ -71,15 +68,6 @@ bool enter(Place& place, int base, std::string_view path) {
     place.folder = std::move(folder);
     place.name = path.substr(name);
     return static_cast<bool>(place.folder);
-}
-
-// Whether the system would follow the link in the folder for this user (fs.protected_symlinks):
-// not in a folder that everyone may write to and only owners may clean up (sticky), unless the
-// link is the user's own or the folder owner's. A link planted there by another user could
-// lead to any file of this user.
-bool mayFollow(const struct stat& folder, const struct stat& link) {
-    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
 } // namespace
@@ -138,34 +126,39 @@ std::optional<Place> place(const std::string& path) {
     return place;
 }
 
-std::optional<Facts> resolve(Place& place) {
-    // Each link's target is taken relative to the folder the link is in.
-    for (int links = 0; links <= mostLinks; ++links) {
-        if (place.name.empty() || place.name == "." || place.name == "..") {
-            return Facts{Kind::Folder};
-        }
-        struct stat info {};
-        if (::fstatat(fd(place.folder), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            return errno == ENOENT ? std::optional<Facts>(Facts{}) : std::nullopt;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            return factsFrom(info);
-        }
-        struct stat folder {};
-        if (::fstat(fd(place.folder), &folder) != 0) {
-            return std::nullopt;
-        }
-        if (!mayFollow(folder, info)) {
-            return Facts{Kind::ForeignLink};
-        }
-        std::string target;
-        if (!readLink(fd(place.folder), place.name, target) ||
-            !enter(place, fd(place.folder), target)) {
-            return std::nullopt;
-        }
+std::optional<Facts> look(Place& place) {
+    if (place.name.empty() || place.name == "." || place.name == "..") {
+        return Facts{Kind::Folder};
     }
-    errno = ELOOP;
-    return std::nullopt;
+    struct stat info {};
+    if (::fstatat(fd(place.folder), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? std::optional<Facts>(Facts{}) : std::nullopt;
+    }
+    Facts facts = factsFrom(info);
+    if (S_ISLNK(info.st_mode)) {
+        facts.kind = Kind::Link;
+    }
+    return facts;
+}
+
+bool follow(Place& place) {
+    // The link's target is taken relative to the folder the link is in.
+    std::string target;
+    return readLink(fd(place.folder), place.name, target) && enter(place, fd(place.folder), target);
+}
+
+std::optional<FolderFacts> folderFacts(const Place& place) {
+    struct stat info {};
+    if (::fstat(fd(place.folder), &info) != 0) {
+        return std::nullopt;
+    }
+    return FolderFacts{info.st_uid, (info.st_mode & (S_IWGRP | S_IWOTH)) != 0,
+                       (info.st_mode & S_ISVTX) != 0};
+}
+
+User user() {
+    const uid_t id = ::geteuid();
+    return {id, id == 0};
 }
 
 bool mayWrite(const Place& place) {
@@ -179,9 +172,10 @@ bool mayCreate(const Place& place) {
 }
 
 Handle open(const Place& place, Access access) {
-    const int flags[] = {O_RDONLY, O_RDWR | O_NOFOLLOW, O_WRONLY | O_NOFOLLOW};
+    // O_NOFOLLOW: a link put at the name since it was looked at fails the open (ELOOP).
+    const int flags[] = {O_RDONLY, O_RDWR, O_WRONLY};
     return Handle(::openat(fd(place.folder), place.name.c_str(),
-                           flags[static_cast<int>(access)] | fileFlags));
+                           flags[static_cast<int>(access)] | O_NOFOLLOW | fileFlags));
 }
 
 std::optional<Facts> facts(const Handle& file) {
@@ -234,11 +228,11 @@ bool takeOver(const Handle& file, const Facts* replaced) {
     if (!replaced) {
         return true;
     }
-    // Keep the owner (when root saves a user's file) and the permissions of the file being
-    // replaced. The owner goes first: changing it clears set-user-ID bits. A user's file that
-    // became root's could no longer be written by its user, so an owner that cannot be handed
-    // back fails the save and the old file stays. Where the owner already matches (root's own
-    // file) there is nothing to hand back, and a file system that keeps no owners is not asked.
+    // Keep the owner and group (root's new file would be root's and root's group's, where the
+    // file it replaces may be shared with a group) and the permissions of the file being
+    // replaced. The owner goes first: changing it clears set-user-ID bits. A group that cannot
+    // be handed back fails the save and the old file stays. Where both already match there is
+    // nothing to hand back, and a file system that keeps no owners is not asked.
     struct stat made {};
     if (::geteuid() == 0 && (::fstat(fd(file), &made) != 0 ||
                              ((made.st_uid != replaced->owner || made.st_gid != replaced->group) &&

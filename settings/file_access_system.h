@@ -1,8 +1,9 @@
 #pragma once
 
 // The handful of file operations each system provides, in file_access_posix.cpp or
-// file_access_windows.cpp: plain mappings onto the system's calls. file_access.cpp builds the
-// whole policy on them. Paths are the exact bytes the system gave (UTF-8 on Windows); nothing
+// file_access_windows.cpp. Each maps one step onto the system's calls and tells what it found;
+// none decides what may be followed, opened or replaced: file_access.cpp holds that policy,
+// once for every system. Paths are the exact bytes the system gave (UTF-8 on Windows); nothing
 // here converts them to text.
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +28,18 @@ enum class Failure {
     InputOutput,
     LinkLoop,     // links lead in a circle, or through too many others
     NotSupported, // the file system does not take the operation
-    // A link another user put into a folder that everyone may write to, such as /tmp: the
-    // system would not follow it for this user, so the program does not either.
+    // A link another user put into a sticky folder that others than its owner may write to,
+    // such as /tmp or a group's shared folder: it could lead to any file of this user.
     ForeignLink,
-    FileInPlace,     // a file stands where a folder belongs
-    TooLargeInPlace, // the file can only be written in place, and is too large to put back
-    Other,           // systemError tells which, as for every failure below
-    NameTaken,       // a new file's name is in use
+    // What root keeps out of, since another user could turn it onto any file of the system:
+    RootForeignLink,   // a link another user owns
+    RootForeignFile,   // a file another user owns
+    RootForeignFolder, // a folder another user owns
+    RootSharedFolder,  // a folder that others than root may write to
+    FileInPlace,       // a file stands where a folder belongs
+    TooLargeInPlace,   // the file can only be written in place, and is too large to put back
+    Other,             // systemError tells which, as for every failure below
+    NameTaken,         // a new file's name is in use
 };
 
 struct Error {
@@ -92,8 +98,8 @@ struct Place {
     std::string name;
 };
 
-// ForeignLink: resolve() stopped at a link that this user may not follow (Failure::ForeignLink).
-enum class Kind { Missing, File, Folder, Other, ForeignLink };
+// Link: a symbolic link, which look() does not follow.
+enum class Kind { Missing, File, Folder, Other, Link };
 
 struct Facts {
     Kind kind{Kind::Missing};
@@ -101,10 +107,23 @@ struct Facts {
     bool hidden{false};   // hidden or system (Windows): the existence test does not count it
     bool readOnly{false}; // marked so that nobody writes it: the user's "keep this"
     // What the file replacing this one takes over: mode, owner and group on POSIX, the
-    // attributes on Windows.
+    // attributes on Windows. The owner is a link's own for a link.
     std::uint32_t permissions{0};
     std::uint32_t owner{0};
     std::uint32_t group{0};
+};
+
+// Who may change what a folder holds.
+struct FolderFacts {
+    std::uint32_t owner{0};
+    bool othersMayWrite{false}; // others than its owner: its group, or everyone
+    bool sticky{false};         // only a name's owner, or the folder's, may remove or rename it
+};
+
+// The user the system checks the file operations for (on POSIX the effective user).
+struct User {
+    std::uint32_t id{0};
+    bool root{false}; // whom no permission stops; never on Windows, which has no such owner
 };
 
 // The error of the call that failed last, sorted for the user.
@@ -116,13 +135,19 @@ std::string pathOf(const Place& place);
 // The place of a path as it stands, without following a link at its end. nullopt: lastError().
 std::optional<Place> place(const std::string& path);
 
-// Moves the place along the links that stand there, to the file they lead to (which need not
-// exist yet), and tells what stands there. Never opens a device, which may act when it is
-// opened. Follows a link only where the system itself would for this user: in a folder that
-// everyone may write to and only its owner may clean up (sticky, as /tmp), only a link of the
-// user's own or of the folder's owner; at any other it stops, with the kind ForeignLink.
-// Missing when nothing is there; nullopt: lastError().
-std::optional<Facts> resolve(Place& place);
+// What stands at the place, without following a link there: Link, with the link's owner, for
+// a link; Missing when nothing is there. Never opens a device, which may act when it is
+// opened. Windows follows its links itself: there the place moves to the file they lead to,
+// and Link is never told. nullopt: lastError().
+std::optional<Facts> look(Place& place);
+
+// Moves the place to where the link at it leads (which need not exist); false: lastError().
+bool follow(Place& place);
+
+// Who may change what the place's folder holds; nullopt: lastError().
+std::optional<FolderFacts> folderFacts(const Place& place);
+
+User user();
 
 // Whether this user may write the file at the place, now; false: lastError(). Both this and
 // mayCreate() ask for the user the system checks the file operations for (on POSIX the
@@ -134,10 +159,11 @@ bool mayCreate(const Place& place);
 
 enum class Access { Read, ReadWrite, Write };
 
-// Opens the existing file at the place; an empty handle: lastError().
+// Opens the existing file at the place. On POSIX a link that stands there by now is not
+// followed: the open fails with LinkLoop. An empty handle: lastError().
 Handle open(const Place& place, Access access);
 
-// Kind and size of what a handle refers to; nullopt: lastError().
+// Kind, size and owner of what a handle refers to; nullopt: lastError().
 std::optional<Facts> facts(const Handle& file);
 
 // Reads at most size bytes from the start of a file just opened and tells how many it read;

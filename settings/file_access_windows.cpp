@@ -122,14 +122,14 @@ std::optional<Place> place(const std::string& path) {
         return std::nullopt;
     }
     full.resize(length);
-    // A device path stays as it is, for resolve() to tell.
+    // A device path stays as it is, for look() to tell.
     if (!full.starts_with(L"\\\\.\\")) {
         full = full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
     }
     return split(full);
 }
 
-std::optional<Facts> resolve(Place& place) {
+std::optional<Facts> look(Place& place) {
     // A device is not opened: that could already make it act.
     if ((place.folderPath + "\\").starts_with("\\\\.\\")) {
         return Facts{Kind::Other};
@@ -153,6 +153,22 @@ std::optional<Facts> resolve(Place& place) {
         }
     }
     return opened;
+}
+
+bool follow(Place&) {
+    // look() has followed every link already: Windows resolves them as it opens a file.
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+}
+
+std::optional<FolderFacts> folderFacts(const Place&) {
+    // Access lists decide who may change a folder; no owner stands above them as on POSIX,
+    // and no user is root, so the policy never asks.
+    return FolderFacts{};
+}
+
+User user() {
+    return {};
 }
 
 bool mayWrite(const Place& place) {

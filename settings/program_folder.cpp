@@ -1,7 +1,6 @@
 #include "settings/program_folder.h"
 
-#include "settings/file_access_system.h"
-#include "settings/settings_file.h"
+#include "settings/file_access.h"
 
 namespace settings {
 
@@ -26,6 +25,20 @@ std::string_view systemPrefix() {
 #endif
 }
 
+std::string settingsPath(const std::optional<std::string>& programDirectory, char separator) {
+    // An empty directory is as unknown as a missing one: the settings must never end up at
+    // the root of the file system instead.
+    if (!programDirectory || programDirectory->empty()) {
+        return {};
+    }
+    std::string path(*programDirectory);
+    if (path.back() != separator) {
+        path += separator;
+    }
+    path += settingsFileName;
+    return path;
+}
+
 std::string settingsFilePath(const std::optional<std::string>& programDirectory,
                              const std::optional<std::string>& userDirectory, char separator,
                              std::string_view prefix) {
@@ -40,11 +53,12 @@ std::string settingsFilePath(const std::optional<std::string>& programDirectory,
         return beside;
     }
     // The file beside the program is the one when it stands there or the folder can take it. A
-    // folder that cannot even be looked into stays the place, and loading says what is wrong
-    // with it. A link that leads to no file counts as none, and the folder it leads into is asked.
+    // folder that cannot even be looked into, or a link the program does not follow, stays the
+    // place, and loading says what is wrong with it. A link that leads to no file counts as none,
+    // and the folder it leads into is asked.
     auto place = system::place(beside);
-    const auto facts = place ? system::resolve(*place) : std::nullopt;
-    if (!facts || facts->kind != system::Kind::Missing || system::mayCreate(*place)) {
+    const auto found = place ? file_access::resolve(*place) : file_access::Resolved{};
+    if (!found.facts || found.facts->kind != system::Kind::Missing || system::mayCreate(*place)) {
         return beside;
     }
     return settingsPath(userDirectory, separator);
@@ -57,7 +71,11 @@ std::optional<file_access::Error> makeFolders(const std::string& folder) {
     std::optional<file_access::Error> firstMissing;
     for (std::size_t end = folder.find(directorySeparator, 1);;
          end = folder.find(directorySeparator, end + 1)) {
-        auto error = makeFolder(folder.substr(0, end));
+        const std::string step = folder.substr(0, end);
+        auto error = file_access::refusedNewFolder(step);
+        if (!error) {
+            error = makeFolder(step);
+        }
         if (!error) {
             firstMissing.reset();
         } else if (!firstMissing) {

@@ -43,6 +43,14 @@ std::optional<std::string> folderOfLinkTarget(const char* link);
 std::optional<std::string> userDirectory(const char* configHome, const char* home);
 #endif
 
+inline constexpr std::string_view settingsFileName = "Harrwerk.INI";
+
+// The settings file beside the program: the directory, the separator unless the directory
+// already ends with one (a drive or file system root), and the file name. The directory's bytes
+// are kept as they are, whether or not they are valid UTF-8. Empty when the program's folder is
+// unknown: then there is no settings file, and loading and saving say so.
+std::string settingsPath(const std::optional<std::string>& programDirectory, char separator);
+
 // The folder a system package installs the program below, as the build was told
 // (HARRWERK_SYSTEM_PREFIX: "/usr" for the Debian package); empty for any other build.
 std::string_view systemPrefix();
@@ -60,6 +68,7 @@ std::string settingsFilePath(const std::optional<std::string>& programDirectory,
 
 // Makes the folder and the folders above it that are missing. Nothing when the folder is
 // there now; otherwise why the first of them that is not there could not be made, naming it.
+// Root makes none in a folder that another user owns or may write to: that folder is named.
 std::optional<file_access::Error> makeFolders(const std::string& folder);
 
 // Makes one folder. Nothing when it is there now, as a folder (made, or found); otherwise why

@@ -74,8 +74,24 @@ std::string describe(const file_access::Error& error) {
         return "Das Dateisystem unterstützt diesen Zugriff nicht.";
     case Failure::ForeignLink:
         return "Die Verknüpfung " + quoted(error.where) +
-               " gehört einem anderen Benutzer und liegt in einem Ordner, in den alle schreiben "
-               "dürfen; ihr wird nicht gefolgt.";
+               " gehört einem anderen Benutzer und liegt in einem Ordner, in den auch andere "
+               "schreiben dürfen; ihr wird nicht gefolgt.";
+    case Failure::RootForeignLink:
+        return "Die Verknüpfung " + quoted(error.where) +
+               " gehört einem anderen Benutzer; das Programm läuft als root und folgt ihr nicht, "
+               "denn sie könnte zu jeder Datei des Systems führen.";
+    case Failure::RootForeignFile:
+        return "Sie gehört einem anderen Benutzer; das Programm läuft als root und öffnet keine "
+               "Datei, über die ein anderer Benutzer bestimmt.";
+    case Failure::RootForeignFolder:
+        return "Der Ordner " + quoted(error.where) +
+               " gehört einem anderen Benutzer; das Programm läuft als root und liest und "
+               "schreibt dort nichts, denn dieser Benutzer könnte dort jederzeit Dateien "
+               "austauschen.";
+    case Failure::RootSharedFolder:
+        return "In den Ordner " + quoted(error.where) +
+               " dürfen auch andere Benutzer schreiben; das Programm läuft als root und liest und "
+               "schreibt dort nichts, denn sie könnten dort jederzeit Dateien austauschen.";
     case Failure::FileInPlace:
         return "An seiner Stelle steht eine Datei.";
     case Failure::TooLargeInPlace:
@@ -129,20 +145,6 @@ bool isUtf16(std::string_view content) {
 }
 
 } // namespace
-
-std::string settingsPath(const std::optional<std::string>& programDirectory, char separator) {
-    // An empty directory is as unknown as a missing one: the settings must never end up at
-    // the root of the file system instead.
-    if (!programDirectory || programDirectory->empty()) {
-        return {};
-    }
-    std::string path(*programDirectory);
-    if (path.back() != separator) {
-        path += separator;
-    }
-    path += settingsFileName;
-    return path;
-}
 
 std::optional<std::string> settingsFileContent(const core::Target& target) {
     const auto date = core::composeDate(target.year, target.month, target.day);
@@ -272,9 +274,13 @@ SaveResult saveTarget(const std::string& path, const core::Target& target,
     if (!content) {
         why = "Das Ziel liegt außerhalb der Jahre 100 bis 9999.";
     } else if (folderError) {
-        // The file cannot be there, and the folder says why.
-        why = "Der Ordner " + quoted(folderError->where) + " kann nicht angelegt werden. " +
-              describe(*folderError);
+        // The file cannot be there, and the folder says why; root, kept out of a folder, is told
+        // which and why.
+        const bool keptOut = folderError->failure == file_access::Failure::RootForeignFolder ||
+                             folderError->failure == file_access::Failure::RootSharedFolder;
+        why = keptOut ? describe(*folderError)
+                      : "Der Ordner " + quoted(folderError->where) +
+                            " kann nicht angelegt werden. " + describe(*folderError);
     }
     std::string reason =
         "Die Einstellungsdatei " + quoted(path) + " konnte nicht gespeichert werden. " + why;

@@ -9,16 +9,8 @@
 
 namespace settings {
 
-inline constexpr std::string_view settingsFileName = "Harrwerk.INI";
-
 // A valid settings file holds about thirty bytes; no more than this is ever read of it.
 inline constexpr std::size_t maximumFileSize = 4096;
-
-// The settings file beside the program: the directory, the separator unless the directory
-// already ends with one (a drive or file system root), and the file name. The directory's bytes
-// are kept as they are, whether or not they are valid UTF-8. Empty when the program's folder is
-// unknown: then there is no settings file, and loading and saving say so.
-std::string settingsPath(const std::optional<std::string>& programDirectory, char separator);
 
 // The file's content as the writer produces it: the date literal of the target date and the
 // literal of the time fields' sum counted from the zero date, each line ended by CR LF.

@@ -41,6 +41,18 @@ std::vector<std::string> strayFiles(const fs::path& folder,
     return stray;
 }
 
+// Every name below the folder, links not followed; nothing when it is not there.
+std::vector<std::string> everything(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (auto entry = fs::recursive_directory_iterator(folder, missing);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        names.push_back(entry->path().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 mode_t modeOf(const std::string& path) {
     struct stat info {};
     stat(path.c_str(), &info);
@@ -242,21 +254,6 @@ TEST(UserFile, TheProgramsFolderIsJudgedForTheUserWhoseRightsCount) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-TEST(Permissions, AUsersFileSavedByRootStaysTheUsers) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "only root may hand a file to another user";
-    }
-    ProgramFolder program;
-    TempFolder::writeFile(program.file, oldBytes);
-    ASSERT_EQ(chown(program.file.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(settings::saveTarget(program.file, newTarget).status, SaveStatus::Saved);
-    struct stat info {};
-    ASSERT_EQ(stat(program.file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 65534u);
-    EXPECT_EQ(info.st_gid, 65534u);
-    EXPECT_EQ(TempFolder::readFile(program.file), newBytes);
 }
 
 TEST(Permissions, AReplacedFileKeepsItsPermissions) {
@@ -491,9 +488,10 @@ TEST(Links, ALinkThatLeadsNowhereUsableIsRefusedAndKept) {
     }
 }
 
-// In a folder that everyone may write to and only owners may clean up, such as /tmp or a
-// group's share, another user can put a link named Harrwerk.INI that leads to a file of yours.
-// The system follows a link there only for its owner or the folder's, and so does the program.
+// In a sticky folder that others than its owner may write to, such as /tmp or a team's shared
+// folder, another user can put a link named Harrwerk.INI that leads to a file of yours. Linux
+// follows a link in such a folder only for its owner or the folder's when everyone may write
+// there, and not at all on its own where a group may; the program keeps that rule for both.
 TEST(Links, ALinkAnotherUserPlantedInASharedFolderIsNeverFollowed) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs other users: runs as root in CI";
@@ -502,17 +500,22 @@ TEST(Links, ALinkAnotherUserPlantedInASharedFolderIsNeverFollowed) {
     struct Case {
         const char* what;
         mode_t sharedMode;
+        gid_t sharedGroup;
         uid_t linkOwner;
         bool followed;
     };
     const Case cases[] = {
-        {"another user's link in a sticky folder everyone may write to", 01777, anotherUser, false},
-        {"the user's own link there", 01777, ordinaryUser, true},
-        {"a link of the folder's owner there", 01777, 0, true},
-        {"another user's link in a folder everyone may write to, not sticky", 0777, anotherUser,
+        {"another user's link in a sticky folder everyone may write to", 01777, 0, anotherUser,
+         false},
+        {"the user's own link there", 01777, 0, ordinaryUser, true},
+        {"a link of the folder's owner there", 01777, 0, 0, true},
+        {"another user's link in a folder everyone may write to, not sticky", 0777, 0, anotherUser,
          true},
-        {"another user's link in a sticky folder only its group may write to", 01775, anotherUser,
-         true},
+        {"a team member's link in the team's shared folder (drwxrws--T)", 03770, teamGroup,
+         anotherUser, false},
+        {"the user's own link in the team's shared folder", 03770, teamGroup, ordinaryUser, true},
+        {"another user's link in a sticky folder its group may write to, others read", 01775, 0,
+         anotherUser, false},
     };
     for (const Case& c : cases) {
         TempFolder temp;
@@ -520,6 +523,7 @@ TEST(Links, ALinkAnotherUserPlantedInASharedFolderIsNeverFollowed) {
         const std::string shared = temp.file("geteilt");
         const std::string own = temp.file("eigen");
         fs::create_directory(shared);
+        ASSERT_EQ(chown(shared.c_str(), 0, c.sharedGroup), 0);
         chmod(shared.c_str(), c.sharedMode);
         fs::create_directory(own);
         TempFolder::writeFile(own + "/notizen.txt", notes);
@@ -527,9 +531,10 @@ TEST(Links, ALinkAnotherUserPlantedInASharedFolderIsNeverFollowed) {
         ASSERT_EQ(chown((own + "/notizen.txt").c_str(), ordinaryUser, ordinaryUser), 0);
         const std::string link = shared + "/Harrwerk.INI";
         fs::create_symlink(own + "/notizen.txt", link);
-        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.sharedGroup), 0);
 
-        EXPECT_TRUE(asOrdinaryUser([&] {
+        // The user belongs to the team, as its members do.
+        EXPECT_TRUE(asUser(ordinaryUser, {teamGroup}, [&] {
             const auto loaded = settings::loadTarget(link);
             const auto saved = settings::saveTarget(link, newTarget);
             if (c.followed) {
@@ -539,7 +544,8 @@ TEST(Links, ALinkAnotherUserPlantedInASharedFolderIsNeverFollowed) {
             }
             const std::string refused = "Die Verknüpfung „" + link +
                                         "“ gehört einem anderen Benutzer und liegt in einem "
-                                        "Ordner, in den alle schreiben dürfen";
+                                        "Ordner, in den auch andere schreiben dürfen; ihr wird "
+                                        "nicht gefolgt.";
             return loaded.status == LoadStatus::Unusable &&
                    Value(loaded.reason, HasSubstr(refused)) &&
                    Value(loaded.reason, Not(HasSubstr("Datei bleibt unverändert"))) &&
@@ -550,6 +556,175 @@ TEST(Links, ALinkAnotherUserPlantedInASharedFolderIsNeverFollowed) {
         EXPECT_TRUE(fs::is_symlink(link)) << c.what;
         EXPECT_EQ(strayFiles(shared, {"Harrwerk.INI"}), std::vector<std::string>{}) << c.what;
         EXPECT_EQ(strayFiles(own, {"notizen.txt"}), std::vector<std::string>{}) << c.what;
+    }
+}
+
+// Root run with an ordinary user's HOME (sudo -E, su -m) or from that user's folder would read
+// and write wherever a link of that user leads, such as /etc/shadow; a file or a folder that
+// user owns or may write to could be turned into such a link at any moment. Root keeps out of
+// them and says why; its own files in its own folders it reads and saves as before.
+TEST(Root, KeepsOutOfWhatAnotherUserCanChange) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs to be root and have other users: runs as root in CI";
+    }
+    const std::string rootBytes = "#2031-01-02#\r\n#03:04:05#\r\n";
+    const std::string usersBytes = "#2032-02-03#\r\n#04:05:06#\r\n";
+    // The temporary folder holds root's private file "geheim.ini", root's home "root", the
+    // ordinary user's home "heim" with the configuration folder .config, and the program folders
+    // "usr/bin" (the package's program, whose prefix is "usr"), "programm" (root's copy) and
+    // "kopie" (a copy in the user's folder).
+    struct Where {
+        std::string program;
+        std::string home;
+        std::string prefix;
+    };
+    struct Case {
+        const char* what;
+        // Makes what the case needs and tells where the program and the home are.
+        std::function<Where(const TempFolder&)> make;
+        std::string file;          // the settings file the program takes, in the temporary folder
+        const char* reason;        // {} for the temporary folder; none: root reads and saves it
+        bool foundAtStart{true};   // the start-up already tells the reason
+        std::string usersFile{""}; // a file of the user's that stays as it is
+    };
+    const auto usersFolder = [](const std::string& path, mode_t mode) {
+        fs::create_directories(path);
+        chown(path.c_str(), ordinaryUser, ordinaryUser);
+        chmod(path.c_str(), mode);
+    };
+    const auto usersLink = [](const std::string& target, const std::string& link) {
+        fs::create_symlink(target, link);
+        lchown(link.c_str(), ordinaryUser, ordinaryUser);
+    };
+    const Case cases[] = {
+        {"the package's program with the user's HOME, a link of the user's in its folder",
+         [&](const TempFolder& temp) {
+             usersFolder(temp.file("heim/.config/harrwerk"), 0700);
+             usersLink(temp.file("geheim.ini"), temp.file("heim/.config/harrwerk/Harrwerk.INI"));
+             return Where{temp.file("usr/bin"), temp.file("heim"), temp.file("usr")};
+         },
+         "heim/.config/harrwerk/Harrwerk.INI",
+         "Der Ordner „{}/heim/.config/harrwerk“ gehört einem anderen Benutzer; das Programm läuft "
+         "als root und liest und schreibt dort nichts"},
+        {"the same, the user's folder not made yet",
+         [&](const TempFolder& temp) {
+             usersFolder(temp.file("heim/.config"), 0755);
+             return Where{temp.file("usr/bin"), temp.file("heim"), temp.file("usr")};
+         },
+         "heim/.config/harrwerk/Harrwerk.INI", "Der Ordner „{}/heim/.config“ gehört einem anderen",
+         false},
+        {"root's copy in the user's folder, a link of the user's beside it",
+         [&](const TempFolder& temp) {
+             usersFolder(temp.file("kopie"), 0755);
+             usersLink(temp.file("geheim.ini"), temp.file("kopie/Harrwerk.INI"));
+             return Where{temp.file("kopie"), temp.file("root"), ""};
+         },
+         "kopie/Harrwerk.INI", "Der Ordner „{}/kopie“ gehört einem anderen Benutzer"},
+        {"a link of the user's in root's folder",
+         [&](const TempFolder& temp) {
+             usersLink(temp.file("geheim.ini"), temp.file("programm/Harrwerk.INI"));
+             return Where{temp.file("programm"), temp.file("root"), ""};
+         },
+         "programm/Harrwerk.INI",
+         "Die Verknüpfung „{}/programm/Harrwerk.INI“ gehört einem anderen Benutzer; das "
+         "Programm läuft als root und folgt ihr nicht, denn sie könnte zu jeder Datei des "
+         "Systems führen."},
+        {"a file of the user's in root's folder",
+         [&](const TempFolder& temp) {
+             TempFolder::writeFile(temp.file("programm/Harrwerk.INI"), usersBytes);
+             chown(temp.file("programm/Harrwerk.INI").c_str(), ordinaryUser, ordinaryUser);
+             return Where{temp.file("programm"), temp.file("root"), ""};
+         },
+         "programm/Harrwerk.INI",
+         "Sie gehört einem anderen Benutzer; das Programm läuft als root und öffnet keine Datei, "
+         "über die ein anderer Benutzer bestimmt.",
+         true, "programm/Harrwerk.INI"},
+        {"root's own link in a sticky folder everyone may write to",
+         [&](const TempFolder& temp) {
+             chmod(temp.file("programm").c_str(), 01777);
+             fs::create_symlink(temp.file("geheim.ini"), temp.file("programm/Harrwerk.INI"));
+             return Where{temp.file("programm"), temp.file("root"), ""};
+         },
+         "programm/Harrwerk.INI",
+         "In den Ordner „{}/programm“ dürfen auch andere Benutzer schreiben; das Programm läuft "
+         "als root und liest und schreibt dort nichts"},
+        // What root does with its own: the rule takes nothing away from it.
+        {"the package's program with root's own HOME, a link of root's in its folder",
+         [&](const TempFolder& temp) {
+             fs::create_directories(temp.file("root/.config/harrwerk"));
+             fs::create_symlink(temp.file("geheim.ini"),
+                                temp.file("root/.config/harrwerk/Harrwerk.INI"));
+             return Where{temp.file("usr/bin"), temp.file("root"), temp.file("usr")};
+         },
+         "root/.config/harrwerk/Harrwerk.INI", nullptr},
+        {"root's copy in root's folder, a link of root's beside it",
+         [&](const TempFolder& temp) {
+             fs::create_symlink("../geheim.ini", temp.file("programm/Harrwerk.INI"));
+             return Where{temp.file("programm"), temp.file("heim"), ""};
+         },
+         "programm/Harrwerk.INI", nullptr},
+    };
+    const auto replaced = [](std::string text, const std::string& folder) {
+        const std::size_t at = text.find("{}");
+        return at == std::string::npos ? text : text.replace(at, 2, folder);
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        chmod(temp.path().c_str(), 0755);
+        usersFolder(temp.file("heim"), 0755);
+        fs::create_directories(temp.file("usr/bin"));
+        fs::create_directories(temp.file("programm"));
+        fs::create_directories(temp.file("root"));
+        chmod(temp.file("root").c_str(), 0700);
+        const std::string secret = temp.file("geheim.ini");
+        TempFolder::writeFile(secret, rootBytes);
+        chmod(secret.c_str(), 0600);
+        struct stat before {};
+        stat(secret.c_str(), &before);
+        const Where where = c.make(temp);
+        const auto usersThings = everything(temp.file("heim"));
+        const auto copysThings = everything(temp.file("kopie"));
+        const std::string usersFile = c.usersFile.empty() ? "" : temp.file(c.usersFile);
+
+        // As app/ starts the program: the user's folder from the environment.
+        const auto user = settings::userDirectory(nullptr, where.home.c_str());
+        const std::string path = settings::settingsFilePath(where.program, user, '/', where.prefix);
+        EXPECT_EQ(path, temp.file(c.file)) << c.what;
+        const auto loaded = settings::loadTarget(path);
+        const auto saved = settings::saveTarget(path, newTarget, user);
+        struct stat after {};
+        stat(secret.c_str(), &after);
+        if (!c.reason) {
+            EXPECT_EQ(loaded.status, LoadStatus::Loaded) << c.what << ": " << loaded.reason;
+            EXPECT_EQ(loaded.target, (core::Target{2031, 1, 2, 3, 4, 5})) << c.what;
+            EXPECT_EQ(saved.status, SaveStatus::Saved) << c.what << ": " << saved.reason;
+            EXPECT_EQ(TempFolder::readFile(secret), newBytes) << c.what;
+            continue;
+        }
+        const std::string reason = replaced(c.reason, temp.utf8());
+        if (c.foundAtStart) {
+            EXPECT_EQ(loaded.status, LoadStatus::Unusable) << c.what;
+            EXPECT_THAT(loaded.reason, HasSubstr(reason)) << c.what;
+        } else {
+            EXPECT_EQ(loaded.status, LoadStatus::Absent) << c.what << ": " << loaded.reason;
+        }
+        EXPECT_EQ(loaded.target, core::defaultTarget) << c.what;
+        EXPECT_EQ(saved.status, SaveStatus::Failed) << c.what;
+        EXPECT_THAT(saved.reason, HasSubstr(reason)) << c.what;
+        // Root's file is as it was: its bytes, and the file itself with its owner and mode.
+        EXPECT_EQ(TempFolder::readFile(secret), rootBytes) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_uid, 0u) << c.what;
+        EXPECT_EQ(after.st_mode & 07777, 0600u) << c.what;
+        if (!usersFile.empty()) {
+            struct stat info {};
+            stat(usersFile.c_str(), &info);
+            EXPECT_EQ(TempFolder::readFile(usersFile), usersBytes) << c.what;
+            EXPECT_EQ(info.st_uid, ordinaryUser) << c.what;
+        }
+        // Nothing of root's was left in the user's folders.
+        EXPECT_EQ(everything(temp.file("heim")), usersThings) << c.what;
+        EXPECT_EQ(everything(temp.file("kopie")), copysThings) << c.what;
     }
 }
 
@@ -626,7 +801,7 @@ TEST(FullDisk, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
     if (child == 0) {
         if (unshare(CLONE_NEWNS) != 0 ||
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("harrwerk-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            mount("harrwerk-test", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
             _exit(2);
         }
         const std::string file = disk + "/Harrwerk.INI";

@@ -2,22 +2,29 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // The ordinary user the checks run as (nobody), and a second one, for what another user on the
-// same machine does.
+// same machine does; and a group both may belong to, as a team does.
 constexpr uid_t ordinaryUser = 65534;
 constexpr uid_t anotherUser = 65533;
+constexpr gid_t teamGroup = 65500;
 
-// Runs the check in a child process as an ordinary user, since file permissions do not hold
-// for root, who runs the tests in CI. Returns whether the check passed.
-inline bool asOrdinaryUser(const std::function<bool()>& check) {
+// Runs the check in a child process as the user, in the user's own group and the groups given,
+// since file permissions do not hold for root, who runs the tests in CI. Root stays the saved
+// user, so that the check can act as root for a moment (asRoot); the system checks the file
+// operations for the effective user. Returns whether the check passed.
+inline bool asUser(uid_t user, const std::vector<gid_t>& groups,
+                   const std::function<bool()>& check) {
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(ordinaryUser) != 0 || setuid(ordinaryUser) != 0)) {
+        if (geteuid() == 0 && (setgroups(groups.size(), groups.data()) != 0 ||
+                               setresgid(user, user, 0) != 0 || setresuid(user, user, 0) != 0)) {
             _exit(2);
         }
         _exit(check() ? 0 : 1);
@@ -25,6 +32,20 @@ inline bool asOrdinaryUser(const std::function<bool()>& check) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+inline bool asOrdinaryUser(const std::function<bool()>& check) {
+    return asUser(ordinaryUser, {}, check);
+}
+
+// Runs the action as root for a moment, from within a check that asUser runs: root can make
+// files for any user, and so stands in for what another user does meanwhile.
+inline void asRoot(const std::function<void()>& action) {
+    const uid_t user = geteuid();
+    if (seteuid(0) == 0) {
+        action();
+        seteuid(user);
+    }
 }
 
 // Makes folders of 200-character names, each in the one before, under base until the path is

@@ -78,7 +78,7 @@ std::optional<Place> place(const std::string& path) {
     return Place{Handle(), "", path};
 }
 
-std::optional<Facts> resolve(Place& place) {
+std::optional<Facts> look(Place& place) {
     if (!disk.step()) {
         return std::nullopt;
     }
@@ -87,6 +87,19 @@ std::optional<Facts> resolve(Place& place) {
         return Facts{};
     }
     return factsOf(found->second);
+}
+
+// The folder holds no links, and its user is no root: neither is asked.
+bool follow(Place&) {
+    return false;
+}
+
+std::optional<FolderFacts> folderFacts(const Place&) {
+    return std::nullopt;
+}
+
+User user() {
+    return {};
 }
 
 bool mayWrite(const Place&) {

@@ -1,3 +1,4 @@
+#include "settings/program_folder.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 

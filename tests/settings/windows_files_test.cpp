@@ -1,6 +1,7 @@
 // Settings files that Windows itself makes difficult: attributes, devices, files other
 // programs hold open, long and non-ASCII paths, and saves killed half-way.
 #include "core/utf16.h"
+#include "settings/program_folder.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
