@@ -241,6 +241,10 @@ QtCalendar::QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign
                          QDate(core::DateTime::lastYear, 12, 31));
     widget->setGridVisible(true);
     widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // No date typed into Qt's small date editor: it starts from today's month, not the one
+    // shown, and Enter then takes a date the user never saw. The keys and the mouse pick a
+    // day, as in the month calendar of Windows, which takes no typed digits either.
+    widget->setDateEditEnabled(false);
     // The arrows that turn the page show only an icon; a screen reader would call them just
     // "button".
     const std::pair<const char*, const char*> arrows[] = {
