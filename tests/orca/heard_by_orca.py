@@ -81,9 +81,13 @@ class Step:
     """A key and what Orca must say after it: each pattern once, in this order, and nothing
     else."""
 
-    def __init__(self, name, keys, expected, allowed=(), refused_events=()):
+    def __init__(self, name, keys, expected, allowed=(), refused_events=(),
+                 early_in_second=False):
         self.name = name
         self.keys = keys
+        # The keys go just after the clock's second has changed: what the program would show
+        # only at the next change comes most of a second late.
+        self.early_in_second = early_in_second
         self.expected = [re.compile(pattern) for pattern in expected]
         # What may be said besides, at most once.
         self.allowed = [re.compile(pattern) for pattern in allowed]
@@ -108,6 +112,9 @@ def run(step, before=None):
     if before is None:
         before = len(utterances())
     log_before = len(log_text())
+    if step.early_in_second:
+        # The program's clock is the wall clock; its tick sees a new second within 0.1 s.
+        time.sleep((1.15 - time.time() % 1) % 1)
     for key in step.keys:
         subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
     heard = []
@@ -171,10 +178,12 @@ def main():
     os.chdir(program)
 
     # The main window is read as a dialog is, with its texts: the date, the time and the
-    # countdown.
-    window = [r"^Frohes Erwarten! Dialog Heute ist \w+, der \d+\. \w+ \d{4} "
-              r"Jetzt ist es \d\d:\d\d:\d\d Uhr Es sind noch [\d.]+ Tage, \d\d Stunden "
-              r"\d\d Minuten und \d\d Sekunden bis zum Sonntag, 30\. Juni 2030 12:00:00 Uhr"]
+    # countdown to the target.
+    def main_window(target):
+        return [r"^Frohes Erwarten! Dialog Heute ist \w+, der \d+\. \w+ \d{4} "
+                r"Jetzt ist es \d\d:\d\d:\d\d Uhr Es sind noch [\d.]+ Tage, \d\d Stunden "
+                r"\d\d Minuten und \d\d Sekunden bis zum " + target + r" 12:00:00 Uhr"]
+    window = main_window(r"Sonntag, 30\. Juni 2030")
     dialog = [r"^Einstellungen Dialog$"]
     # Qt's table view reports a focus move to a day of the calendar also when the program sets
     # the date of a table without focus, as the dialog loads. Orca passes over it as long as the
@@ -221,7 +230,19 @@ def main():
             Step(f"Esc: back in the main window ({opening})", ["Escape"],
                  window + [r"^Fertig Druckknopf$"]),
         ]
-    steps.append(Step("the countdown ticks on, unspoken", [], []))
+    # A new target, heard as the main window comes back with it.
+    steps += [
+        Step("Esc opens the dialog once more", ["Escape"], dialog + [r"^Ok Druckknopf$"],
+             refused_events=days_focused),
+        Step("Tab to the hour once more", ["Tab"], [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
+        Step("Tab to the calendar once more", ["Tab"],
+             [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"]),
+        Step("Right: the next day, once more", ["Right"], [r"^Montag, 1\. Juli 2030$"]),
+        Step("Enter: OK, back in the main window with the new target", ["Return"],
+             main_window(r"Montag, 1\. Juli 2030") + [r"^Fertig Druckknopf$"],
+             early_in_second=True),
+        Step("the countdown ticks on, unspoken", [], []),
+    ]
 
     # The program starts on its own; its first step waits for what it says as it appears.
     run(steps[0], before=heard_before)
