@@ -185,6 +185,8 @@ def main():
                 r"\d\d Minuten und \d\d Sekunden bis zum " + target + r" 12:00:00 Uhr"]
     window = main_window(r"Sonntag, 30\. Juni 2030")
     dialog = [r"^Einstellungen Dialog$"]
+    # The calendar is read once as the focus comes into it: its label, what it is, and the date.
+    calendar_entered = [r"^Hier das Zieldatum einstellen Kalender$", r"^Sonntag, 30\. Juni 2030$"]
     # Qt's table view reports a focus move to a day of the calendar also when the program sets
     # the date of a table without focus, as the dialog loads. Orca passes over it as long as the
     # first button's focus follows soon enough; on a loaded machine it reads the date unasked.
@@ -197,8 +199,7 @@ def main():
              refused_events=days_focused),
         Step("Tab to the hour", ["Tab"], [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
         # Leaving a time field, Qt's line edit gives up its selection: nothing to speak of.
-        Step("Tab to the calendar", ["Tab"],
-             [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"]),
+        Step("Tab to the calendar", ["Tab"], calendar_entered),
         Step("Right: the next day", ["Right"], [r"^Montag, 1\. Juli 2030$"]),
         Step("Down: a week later", ["Down"], [r"^Montag, 8\. Juli 2030$"]),
         Step("Page Down: a month later", ["Next"], [r"^Donnerstag, 8\. August 2030$"]),
@@ -223,8 +224,7 @@ def main():
                  dialog + [r"^Ok Druckknopf$"], refused_events=days_focused),
             Step(f"Tab to the hour ({opening})", ["Tab"],
                  [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
-            Step(f"Tab to the calendar ({opening})", ["Tab"],
-                 [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"]),
+            Step(f"Tab to the calendar ({opening})", ["Tab"], calendar_entered),
             Step(f"Tab on to the minutes ({opening})", ["Tab"],
                  [r"^Hier die Minuten einstellen Text$", r"^00\b"]),
             Step(f"Esc: back in the main window ({opening})", ["Escape"],
@@ -234,9 +234,9 @@ def main():
     steps += [
         Step("Esc opens the dialog once more", ["Escape"], dialog + [r"^Ok Druckknopf$"],
              refused_events=days_focused),
-        Step("Tab to the hour once more", ["Tab"], [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
-        Step("Tab to the calendar once more", ["Tab"],
-             [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"]),
+        Step("Tab to the hour once more", ["Tab"],
+             [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
+        Step("Tab to the calendar once more", ["Tab"], calendar_entered),
         Step("Right: the next day, once more", ["Right"], [r"^Montag, 1\. Juli 2030$"]),
         Step("Enter: OK, back in the main window with the new target", ["Return"],
              main_window(r"Montag, 1\. Juli 2030") + [r"^Fertig Druckknopf$"],

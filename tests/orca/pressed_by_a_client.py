@@ -104,7 +104,8 @@ def main():
                 failures.append(f"after closing dialog {opening} the program still holds {left}")
         dialogs = x_windows("Einstellungen")
         if dialogs:
-            failures.append(f"{dialogs} X windows of closed dialogs are left after {openings} openings")
+            failures.append(f"{dialogs} X windows of closed dialogs are left after {openings} "
+                            "openings")
     finally:
         program.terminate()
         try:
