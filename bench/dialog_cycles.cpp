@@ -3,7 +3,8 @@
 //   dialog_cycles [CYCLES]   (1000 by default, after 50 that settle caches)
 // With QT_QPA_PLATFORM set it runs on that platform instead: xcb under Xvfb with an
 // accessibility bus and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 measures it with the bridge to
-// screen readers at work (bench/README.md).
+// screen readers at work (bench/README.md). dialog_cycles_atspi.sh opens the real program's
+// dialog through the accessibility interface instead, with an AT-SPI client attached.
 #include "fakes.h"
 #include "process_memory.h"
 

@@ -173,8 +173,10 @@ void frmHarrwerk::arrange() {
 
 void frmHarrwerk::arrangeAgain() {
     m_lblNochZeit->setAutoSize(true);
-    Angeordnet = false;
-    m_arrangeAfterRefresh = true;
+    AltZeit = m_services.clock.now();
+    Anzeige(AltZeit);
+    arrange();
+    Angeordnet = true;
 }
 
 void frmHarrwerk::cmdEnde_Click() {

@@ -50,9 +50,11 @@ public:
 
     core::Target target() const;
     void setTarget(const core::Target& target);
-    // A new target can bring note lines that the first layout left no room for: the countdown
-    // label fits its caption again, and the tick that first shows the new target lays the
-    // window out anew, as the first tick did.
+    // Shows a new target at once, for the window to come back with: the captions are rebuilt
+    // from it now rather than at the next change of the second, since a screen reader reads
+    // the window as it comes back and never again unasked. The new target can bring note lines
+    // that the first layout left no room for: the countdown label fits its caption again and
+    // the window is laid out anew on it, as the first tick did.
     void arrangeAgain();
 
     // The settings dialog reports that it has unloaded itself.

@@ -155,7 +155,6 @@ void frmEinstellen::cmdOk_Click() {
     }
 
     m_main.setTarget(chosen);
-    m_main.arrangeAgain();
 
     const settings::SaveResult saved =
         settings::saveTarget(m_main.Datei, chosen, m_services.location.userDirectory);
@@ -163,6 +162,9 @@ void frmEinstellen::cmdOk_Click() {
         m_services.messageBox.warn(saved.reason + "\r\nDas neue Ziel gilt bis zum Programmende.",
                                    "Einstellungen");
     }
+    // After the save, which may wait a moment for a file in use or for the user to read why it
+    // failed: the window comes back with the new target and the time as they are now.
+    m_main.arrangeAgain();
     m_main.Show();
     unload();
 }

@@ -9,8 +9,7 @@ class QCalendarWidget;
 
 namespace platform::qt {
 
-// Qt's month calendar. Assistive tools find the days' table inside it as one calendar, named
-// by the calendar's label, that reads the selected date in full (see qt_calendar.cpp).
+// Qt's month calendar. What screen readers find of it is calendar_accessible's.
 class QtCalendar final : public QtControl<common::CalendarBase> {
 public:
     QtCalendar(QWidget* parent, const Twips& twips, const CalendarDesign& design);
@@ -20,7 +19,7 @@ public:
 
     QCalendarWidget* calendar() const;
 
-    // The calendar of a calendar widget, while it has one: the widget outlives its control
+    // The control of a calendar widget, while it has one: the widget outlives its control
     // until its window's deferred deletion.
     static const QtCalendar* of(const QCalendarWidget* widget);
 

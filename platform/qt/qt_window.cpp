@@ -104,8 +104,14 @@ public:
         QTimer::singleShot(handoverTimeoutMilliseconds, this, &Handover::finish);
     }
 
-    // The window goes entirely once hidden: its QtWindow is gone already.
-    void deleteWindowAfter() { m_deleteWindow = true; }
+    // The window goes entirely once hidden: its QtWindow is gone already. Hidden already (the
+    // arriving window can take the focus before the leaving QtWindow goes), it goes now.
+    void deleteWindowAfter() {
+        m_deleteWindow = true;
+        if (m_finished) {
+            m_leaving->deleteLater();
+        }
+    }
 
     void finish() {
         if (m_finished) {

@@ -81,9 +81,13 @@ class Step:
     """A key and what Orca must say after it: each pattern once, in this order, and nothing
     else."""
 
-    def __init__(self, name, keys, expected, allowed=(), refused_events=()):
+    def __init__(self, name, keys, expected, allowed=(), refused_events=(),
+                 early_in_second=False):
         self.name = name
         self.keys = keys
+        # The keys go just after the clock's second has changed: what the program would show
+        # only at the next change comes most of a second late.
+        self.early_in_second = early_in_second
         self.expected = [re.compile(pattern) for pattern in expected]
         # What may be said besides, at most once.
         self.allowed = [re.compile(pattern) for pattern in allowed]
@@ -108,6 +112,9 @@ def run(step, before=None):
     if before is None:
         before = len(utterances())
     log_before = len(log_text())
+    if step.early_in_second:
+        # The program's clock is the wall clock; its tick sees a new second within 0.1 s.
+        time.sleep((1.15 - time.time() % 1) % 1)
     for key in step.keys:
         subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
     heard = []
@@ -171,11 +178,15 @@ def main():
     os.chdir(program)
 
     # The main window is read as a dialog is, with its texts: the date, the time and the
-    # countdown.
-    window = [r"^Frohes Erwarten! Dialog Heute ist \w+, der \d+\. \w+ \d{4} "
-              r"Jetzt ist es \d\d:\d\d:\d\d Uhr Es sind noch [\d.]+ Tage, \d\d Stunden "
-              r"\d\d Minuten und \d\d Sekunden bis zum Sonntag, 30\. Juni 2030 12:00:00 Uhr"]
+    # countdown to the target.
+    def main_window(target):
+        return [r"^Frohes Erwarten! Dialog Heute ist \w+, der \d+\. \w+ \d{4} "
+                r"Jetzt ist es \d\d:\d\d:\d\d Uhr Es sind noch [\d.]+ Tage, \d\d Stunden "
+                r"\d\d Minuten und \d\d Sekunden bis zum " + target + r" 12:00:00 Uhr"]
+    window = main_window(r"Sonntag, 30\. Juni 2030")
     dialog = [r"^Einstellungen Dialog$"]
+    # The calendar is read once as the focus comes into it: its label, what it is, and the date.
+    calendar_entered = [r"^Hier das Zieldatum einstellen Kalender$", r"^Sonntag, 30\. Juni 2030$"]
     # Qt's table view reports a focus move to a day of the calendar also when the program sets
     # the date of a table without focus, as the dialog loads. Orca passes over it as long as the
     # first button's focus follows soon enough; on a loaded machine it reads the date unasked.
@@ -188,8 +199,7 @@ def main():
              refused_events=days_focused),
         Step("Tab to the hour", ["Tab"], [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
         # Leaving a time field, Qt's line edit gives up its selection: nothing to speak of.
-        Step("Tab to the calendar", ["Tab"],
-             [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"]),
+        Step("Tab to the calendar", ["Tab"], calendar_entered),
         Step("Right: the next day", ["Right"], [r"^Montag, 1\. Juli 2030$"]),
         Step("Down: a week later", ["Down"], [r"^Montag, 8\. Juli 2030$"]),
         Step("Page Down: a month later", ["Next"], [r"^Donnerstag, 8\. August 2030$"]),
@@ -214,14 +224,25 @@ def main():
                  dialog + [r"^Ok Druckknopf$"], refused_events=days_focused),
             Step(f"Tab to the hour ({opening})", ["Tab"],
                  [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
-            Step(f"Tab to the calendar ({opening})", ["Tab"],
-                 [r"^Hier das Zieldatum einstellen\b", r"\bSonntag, 30\. Juni 2030$"]),
+            Step(f"Tab to the calendar ({opening})", ["Tab"], calendar_entered),
             Step(f"Tab on to the minutes ({opening})", ["Tab"],
                  [r"^Hier die Minuten einstellen Text$", r"^00\b"]),
             Step(f"Esc: back in the main window ({opening})", ["Escape"],
                  window + [r"^Fertig Druckknopf$"]),
         ]
-    steps.append(Step("the countdown ticks on, unspoken", [], []))
+    # A new target, heard as the main window comes back with it.
+    steps += [
+        Step("Esc opens the dialog once more", ["Escape"], dialog + [r"^Ok Druckknopf$"],
+             refused_events=days_focused),
+        Step("Tab to the hour once more", ["Tab"],
+             [r"^Hier die Stunde einstellen Text$", r"^12\b"]),
+        Step("Tab to the calendar once more", ["Tab"], calendar_entered),
+        Step("Right: the next day, once more", ["Right"], [r"^Montag, 1\. Juli 2030$"]),
+        Step("Enter: OK, back in the main window with the new target", ["Return"],
+             main_window(r"Montag, 1\. Juli 2030") + [r"^Fertig Druckknopf$"],
+             early_in_second=True),
+        Step("the countdown ticks on, unspoken", [], []),
+    ]
 
     # The program starts on its own; its first step waits for what it says as it appears.
     run(steps[0], before=heard_before)

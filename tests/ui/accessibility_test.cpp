@@ -358,10 +358,11 @@ TEST_F(UiTest, TheProgramsOwnDatesAreNoFocusMoveOfTheCalendar) {
     EXPECT_EQ(std::count(validAtMove.begin(), validAtMove.end(), false), 0) << "the user's move";
 }
 
-// The calendar's days' table, which has the focus while the calendar has it, is named by the
-// calendar's label and tells its selected date in full; the selected day is its one cell, a new
-// one for each date.
-TEST_F(UiTest, TheCalendarReadsItsLabelAndTheSelectedDateInFull) {
+// The calendar's days' table, which has the focus while the calendar has it, is labelled by
+// the calendar's label, named by what it is and tells its selected date in full, which a
+// screen reader reads as the focus enters it; the selected day is its one cell, a new one for
+// each date.
+TEST_F(UiTest, TheCalendarReadsItsLabelItsKindAndTheSelectedDateInFull) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
     form->cmdSet().click();
@@ -373,11 +374,11 @@ TEST_F(UiTest, TheCalendarReadsItsLabelAndTheSelectedDateInFull) {
     QWidget* days = calendar->focusProxy();
     ASSERT_NE(days, nullptr);
     QAccessibleInterface* table = accessibleOf(days);
-    EXPECT_EQ(table->text(QAccessible::Name), "Hier das Zieldatum einstellen");
-    EXPECT_EQ(table->text(QAccessible::Description), "Sonntag, 30. Juni 2030");
     const auto labelledBy = table->relations(QAccessible::Label);
     ASSERT_EQ(labelledBy.size(), 1);
     EXPECT_EQ(labelledBy[0].first, accessibleOf(dialog.lblInfo(0)));
+    EXPECT_EQ(table->text(QAccessible::Name), "Kalender");
+    EXPECT_EQ(table->text(QAccessible::Description), "Sonntag, 30. Juni 2030");
     EXPECT_EQ(table->tableInterface(), nullptr) << "no rows of bare day numbers";
     ASSERT_EQ(table->childCount(), 1);
     QAccessibleInterface* sunday = table->child(0);
@@ -394,7 +395,8 @@ TEST_F(UiTest, TheCalendarReadsItsLabelAndTheSelectedDateInFull) {
     EXPECT_NE(monday, sunday);
     EXPECT_EQ(monday->text(QAccessible::Name), "Montag, 1. Juli 2030");
     EXPECT_TRUE(monday->state().focused);
-    EXPECT_EQ(table->focusChild(), monday);
+    EXPECT_EQ(table->childAt(monday->rect().center().x(), monday->rect().center().y()), monday)
+        << "where it is drawn";
     // Qt names any cell of its table for a move; it is the selected day.
     EXPECT_EQ(table->child(17), monday);
     EXPECT_EQ(sunday->text(QAccessible::Name), "Sonntag, 30. Juni 2030") << "still there";

@@ -377,3 +377,33 @@ TEST_F(SettingsDialogTest, EnterAnywhereButOnCancelConfirmsWithWhatIsBeingTyped)
         ASSERT_EQ(form->settingsDialog(), nullptr) << c.name;
     }
 }
+
+// Qt's calendar can take a date typed in a small editor of its own, which started from today's
+// month rather than the one shown: a day typed right after the calendar got the focus picked
+// that day in today's month, and Enter saved a date the user never saw. Typed digits do nothing
+// (as in the month calendar of Windows); the keys and the mouse pick a day.
+TEST_F(SettingsDialogTest, DigitsTypedIntoTheCalendarPickNothingAndEnterKeepsTheShownDate) {
+    const char* const typed[] = {"7", "17", "24", "1.9.30"};
+    for (const char* keys : typed) {
+        folder.write("Harrwerk.INI", "#2029-09-14#\r\n#11:00:00#\r\n");
+        form.reset();
+        start();
+        ui::frmEinstellen& dialog = open();
+        QWidget* window = widgetOf(dialog.window());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+        QWidget* days =
+            dynamic_cast<platform::qt::QtCalendar&>(dialog.Calendar1()).calendar()->focusProxy();
+        ASSERT_NE(days, nullptr);
+        days->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(days->hasFocus());
+        QTest::keyClicks(days, keys);
+        EXPECT_EQ(dialog.Calendar1().year(), 2029) << keys;
+        EXPECT_EQ(dialog.Calendar1().month(), 9) << keys;
+        EXPECT_EQ(dialog.Calendar1().day(), 14) << keys;
+        EXPECT_FALSE(dialog.Calendar1().picked()) << keys;
+        QTest::keyClick(days, Qt::Key_Return);
+        EXPECT_EQ(folder.read("Harrwerk.INI"), "#2029-09-14#\r\n#11:00:00#\r\n") << keys;
+        settle();
+    }
+}

@@ -88,17 +88,13 @@ TEST_F(SettingsDialogTest, OkTakesTheChoiceSavesItAndTheDisplayFollows) {
     dialog.cmdOk().click();
     EXPECT_EQ(form->target(), (core::Target{2026, 12, 24, 18, 30, 5}));
     EXPECT_EQ(folder.read("Harrwerk.INI"), "#2026-12-24#\r\n#18:30:05#\r\n");
+    // The main window comes back showing the new target, within the same second: a screen
+    // reader reads it as it appears, and reads it only then.
     EXPECT_TRUE(form->window().isVisible());
-    settle();
-    EXPECT_EQ(form->settingsDialog(), nullptr);
-
-    // Not before the next change of the second.
-    form->Timer1_Timer();
-    EXPECT_EQ(lines(form->lblNochZeit().caption())[3], "Freitag, 14. Juli 2006");
-    clock.set(2004, 3, 1, 8, 30, 16);
-    form->Timer1_Timer();
     EXPECT_EQ(lines(form->lblNochZeit().caption())[3], "Donnerstag, 24. Dezember 2026");
     EXPECT_EQ(lines(form->lblNochZeit().caption())[4], "18:30:05 Uhr");
+    settle();
+    EXPECT_EQ(form->settingsDialog(), nullptr);
 
     // A single digit shows with its leading zero next time.
     EXPECT_EQ(open().txtTime(2).text(), "05");
@@ -106,6 +102,7 @@ TEST_F(SettingsDialogTest, OkTakesTheChoiceSavesItAndTheDisplayFollows) {
 
 TEST_F(SettingsDialogTest, CancelChangesNothing) {
     const std::string captionBefore = form->lblNochZeit().caption();
+    const int widthBefore = form->window().outerWidth();
     ui::frmEinstellen& dialog = open();
     selectDate(dialog, 2026, 12, 24);
     setTime(dialog, "18", "30", "05");
@@ -113,6 +110,8 @@ TEST_F(SettingsDialogTest, CancelChangesNothing) {
     EXPECT_EQ(form->target(), core::defaultTarget);
     EXPECT_EQ(folder.read("Harrwerk.INI"), "#2006-07-14#\r\n#11:00:00#\r\n");
     EXPECT_TRUE(form->window().isVisible());
+    EXPECT_EQ(form->lblNochZeit().caption(), captionBefore);
+    EXPECT_EQ(form->window().outerWidth(), widthBefore);
     clock.set(2004, 3, 1, 8, 30, 15);
     form->Timer1_Timer();
     EXPECT_EQ(form->lblNochZeit().caption(), captionBefore);
@@ -229,12 +228,13 @@ TEST_F(SettingsDialogTest, ANewTargetGetsTheWholeCountdownAsARestartWould) {
     const int firstWidth = form->window().outerWidth();
     ui::frmEinstellen& dialog = open();
     setTime(dialog, "99", "00", "00");
-    dialog.cmdOk().click();
-    settle();
-    form->Timer1_Timer(); // still the same second: nothing new yet
-    EXPECT_EQ(form->window().outerWidth(), firstWidth);
+    // The user takes a second over it; the hidden window keeps counting.
     clock.set(2006, 4, 7, 12, 0, 1);
     form->Timer1_Timer();
+    dialog.cmdOk().click();
+    // The window comes back laid out on the new target's captions, within the same second.
+    EXPECT_TRUE(form->window().isVisible());
+    EXPECT_NE(form->window().outerWidth(), firstWidth);
     const std::vector<std::string> shown = lines(form->lblNochZeit().caption());
     ASSERT_EQ(shown.size(), 7u);
     EXPECT_EQ(shown[5], " Am Montag, 10. April 2006 wird es zweistellig ");
