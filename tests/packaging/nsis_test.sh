@@ -13,6 +13,7 @@
 #   Harrwerk, with "Wiederholen" and "Abbrechen", and does its work once Harrwerk has ended.
 #   A silent run fails in the same way when another program holds the read-me open.
 # - A silent uninstall removes all of it but the user's Harrwerk.INI.
+# - The program that ships, installed and in the ZIP, is hardened.
 set -euo pipefail
 installer=$(realpath "$1")
 probe=$(realpath "$2")
@@ -179,6 +180,11 @@ echo "-- the read-me starts with UTF-8's byte-order mark, installed and in the Z
 bom=$'\xef\xbb\xbf'
 [ "$(head -c 3 "$folder/LIESMICH.txt")" = "$bom" ] || fail "the installed read-me has no mark"
 [ "$(unzip -p "$zip" '*/LIESMICH.txt' | head -c 3)" = "$bom" ] || fail "the ZIP's read-me has none"
+
+echo "-- the program that ships is hardened, installed and in the ZIP"
+unzip -p "$zip" '*/harrwerk.exe' >"$work/zipped.exe"
+"$(dirname "$0")/hardening_test.sh" "$folder/harrwerk.exe" "$work/zipped.exe" ||
+    fail "the program that ships is not hardened"
 
 echo "-- the installed program starts"
 shows_window "$folder/harrwerk.exe" "Frohes Erwarten!"
