@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <utility>
 
 namespace platform::qt {
@@ -131,24 +130,18 @@ void FilteringLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(&filtered);
 }
 
-// The accessibility interface sets the whole text even to insert a few characters; what it
-// inserts is taken as typed, as a paste is.
+// Assistive tools set the whole text even to insert a few characters; what they insert is
+// taken as typed, as a paste is (common::takeAsTypedFromOutside).
 void FilteringLineEdit::takeSetText(const QString& text) {
     const QString before = std::exchange(m_text, text);
     if (text == before) {
         return;
     }
-    // What lies between the start and the end that stayed as they were was inserted.
-    const auto head = std::mismatch(before.begin(), before.end(), text.begin(), text.end());
-    const auto kept = head.second - text.begin();
-    const auto tail =
-        std::mismatch(before.rbegin(), before.rend() - kept, text.rbegin(), text.rend() - kept)
-            .second -
-        text.rbegin();
-    const QString inserted = text.mid(kept, text.size() - kept - tail);
-    const QString taken = passed(inserted);
-    if (taken != inserted) {
-        setTextAsIs(taken.isEmpty() ? before : text.left(kept) + taken + text.right(tail));
+    const QString taken = QString::fromStdU16String(
+        common::takeAsTypedFromOutside(before.toStdU16String(), text.toStdU16String(), onKeyPress,
+                                       static_cast<std::size_t>(maxLength())));
+    if (taken != text) {
+        setTextAsIs(taken);
     }
 }
 
