@@ -7,7 +7,9 @@
 # __stack_chk_fail). A Windows program (PE, read with mingw's objdump): a random place, also
 # above 4 GB (DYNAMIC_BASE, HIGH_ENTROPY_VA, with the relocations that need), no code run from
 # data (NX_COMPAT), and stack canaries (libssp's message, linked in: a stripped file has no
-# symbols left to show it).
+# symbols left to show it). _FORTIFY_SOURCE shows in a file only where a call's buffer has a
+# size the compiler knows, and Harrwerk has no such call (lintian's note on the package says
+# the same), so it is not looked for.
 set -euo pipefail
 failed=0
 fail() {
