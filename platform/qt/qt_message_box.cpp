@@ -58,11 +58,48 @@ QString brokenWord(const QString& word, const QFont& font, int width) {
     return broken;
 }
 
+// A date or time literal of the settings file ("#JJJJ-MM-TT#", "#hh:mm:ss#") is one word to
+// the reader, but Qt may end a line after one of its hyphens ("#JJJJ-MM-" and "TT#" on two
+// lines). Where a line may end inside such a literal (a run between two "#" without a space),
+// a word joiner, which shows nothing, keeps it whole.
+QString keepingLiteralsWhole(const QString& text) {
+    constexpr QChar wordJoiner(0x2060);
+    QString kept;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('#'), at);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('#'), open + 1);
+        if (close < 0) {
+            kept += text.mid(at);
+            break;
+        }
+        const QString literal = text.mid(open, close + 1 - open);
+        kept += text.mid(at, open - at);
+        if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.isSpace(); })) {
+            // Not a literal; its closing "#" may open one.
+            kept += text.mid(open, close - open);
+            at = close;
+            continue;
+        }
+        QTextBoundaryFinder lineEnds(QTextBoundaryFinder::Line, literal);
+        for (qsizetype index = 0; index < literal.size(); ++index) {
+            lineEnds.setPosition(index);
+            if (index > 0 && lineEnds.isAtBoundary()) {
+                kept += wordJoiner;
+            }
+            kept += literal[index];
+        }
+        at = close + 1;
+    }
+    return kept;
+}
+
 // Qt breaks a message's lines only where a line may end (between words, after a slash), and
 // clips a run of letters wider than the box can grow, such as a long folder name, without a
 // mark. Such a run is broken where it must, into pieces as wide as Qt lets a message's text
 // grow before it wraps it (half the screen, at most 500 pixels, with the icon beside the
-// text), so that the whole path shows. Screen readers read the text as it was.
+// text), so that the whole path shows, and a literal of the settings file is kept whole.
+// Screen readers read the text as it was.
 void breakLongWords(QMessageBox& box) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || !box.layout()) {
@@ -74,19 +111,20 @@ void breakLongWords(QMessageBox& box) {
     const int softLimit = std::min(box.screen()->availableGeometry().width() / 2, 500);
     const QFontMetrics metrics(label->font());
     const int width = std::max(softLimit - std::max(beside, 0), 20 * metrics.averageCharWidth());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    bool broken = false;
+    const QString shown = keepingLiteralsWhole(text);
+    QStringList lines = shown.split(QLatin1Char('\n'));
+    bool changed = shown != text;
     for (QString& line : lines) {
         QStringList words = line.split(QLatin1Char(' '));
         for (QString& word : words) {
             if (metrics.horizontalAdvance(word) > width) {
                 word = brokenWord(word, label->font(), width);
-                broken = true;
+                changed = true;
             }
         }
         line = words.join(QLatin1Char(' '));
     }
-    if (broken) {
+    if (changed) {
         box.setText(lines.join(QLatin1Char('\n')));
         label->setAccessibleName(text);
     }

@@ -57,7 +57,13 @@ core::RegionalSettings regionalSettingsFrom(const wchar_t* localeName) {
             localeName, (LOCALE_SABBREVMONTHNAME1 + month) | LOCALE_RETURN_GENITIVE_NAMES);
     }
     settings.eraName = gregorianEraName(localeName);
+    // The user may have emptied the long date in the regional settings (the registry keeps
+    // any text); the program then takes the locale's own rather than show the target's date
+    // as nothing and the notes as "Am  wird es dreistellig".
     settings.longDatePattern = localeText(localeName, LOCALE_SLONGDATE);
+    if (settings.longDatePattern.empty()) {
+        settings.longDatePattern = localeText(localeName, LOCALE_SLONGDATE | LOCALE_NOUSEROVERRIDE);
+    }
     settings.groupSeparator = localeText(localeName, LOCALE_STHOUSAND);
     settings.timeSeparator = core::timeSeparatorOf(localeText(localeName, LOCALE_STIMEFORMAT));
     return settings;

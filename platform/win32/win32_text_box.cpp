@@ -41,7 +41,8 @@ Win32TextBox::Win32TextBox(Win32Window& window, const TextBoxDesign& design)
           window.createChild(WC_EDITW, L"",
                              WS_TABSTOP | ES_AUTOHSCROLL | alignmentStyle(design.alignment),
                              WS_EX_CLIENTEDGE, design.bounds),
-          design.bounds) {
+          design.bounds),
+      m_maxLength(design.maxLength > 0 ? static_cast<std::size_t>(design.maxLength) : 0) {
     setFont(design.font);
     if (design.maxLength > 0) {
         SendMessageW(handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
@@ -56,6 +57,12 @@ LRESULT CALLBACK Win32TextBox::subclassProcedure(HWND hwnd, UINT message, WPARAM
     switch (message) {
     case WM_CHAR:
         return self->onChar(hwnd, wParam, lParam);
+    case WM_SETTEXT:
+        // The program's own text is taken as it is.
+        if (self->m_onKeyPress && !self->m_settingOwnText) {
+            return self->onSetText(hwnd, wParam, lParam);
+        }
+        break;
     case WM_PASTE:
         if (self->m_onKeyPress) {
             self->paste();
@@ -107,6 +114,24 @@ LRESULT Win32TextBox::onChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// Another program, or an assistive tool through Windows' accessibility (a value set through
+// Active Accessibility or UI Automation), sets the whole text even to insert a few characters;
+// what it inserts is taken as typed, as a paste is. The edit control itself would take any
+// text, beyond its limit too.
+LRESULT Win32TextBox::onSetText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const auto* set = reinterpret_cast<const wchar_t*>(lParam);
+    std::wstring before(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    before.resize(static_cast<std::size_t>(
+        GetWindowTextW(hwnd, before.data(), static_cast<int>(before.size()))));
+    const std::wstring after = set ? std::wstring(set) : std::wstring();
+    const std::u16string taken = common::takeAsTypedFromOutside(
+        std::u16string_view(reinterpret_cast<const char16_t*>(before.data()), before.size()),
+        std::u16string_view(reinterpret_cast<const char16_t*>(after.data()), after.size()),
+        m_onKeyPress, m_maxLength);
+    const std::wstring text(taken.begin(), taken.end());
+    return DefSubclassProc(hwnd, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 void Win32TextBox::typeCharacter(std::uint32_t code, LPARAM lParam) {
     const std::uint32_t passed = m_onKeyPress(code);
     if (passed == 0) {
@@ -133,7 +158,9 @@ std::string Win32TextBox::text() const {
 }
 
 void Win32TextBox::setText(const std::string& text) {
+    m_settingOwnText = true;
     SetWindowTextW(handle(), toWide(text).c_str());
+    m_settingOwnText = false;
 }
 
 void Win32TextBox::setFocus() {

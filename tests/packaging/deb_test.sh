@@ -61,6 +61,7 @@ echo "-- unpacked"
 root="$work/root"
 dpkg -x "$deb" "$root"
 program="$root/usr/bin/harrwerk"
+"$(dirname "$0")/hardening_test.sh" "$program" || fail "the program is not hardened"
 # Installed, the program loads the system's libraries and none from its own folder.
 if readelf -d "$program" | grep -E '\((RPATH|RUNPATH)\)'; then
     fail "the program has a library search path of its own"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the Windows installer as a user would under Wine, in a Wine prefix of its own (the
 # user's ~/.wine and the tests' prefix stay untouched), on the display in DISPLAY:
-#   tests/packaging/nsis_test.sh harrwerk-1.00-win64.exe windows_probe.exe [PREFIX-TO-START-FROM]
+#   tests/packaging/nsis_test.sh harrwerk-1.00-win64.exe windows_probe.exe planted_library.dll \
+#       [PREFIX-TO-START-FROM]
 # windows_probe.exe (tests/packaging/windows_probe.cpp) reads the installer's pages, presses
-# its buttons and reads version details; the ZIP is read from beside the installer.
+# its buttons and reads version details; planted_library.dll (tests/platform/planted_library.cpp)
+# leaves a mark when it is loaded; the ZIP is read from beside the installer.
 # - Installer and uninstaller speak German, and the installer's version details are those of
 #   the harrwerk.exe it installs. The read-me starts with UTF-8's byte-order mark.
 # - After a silent install the program, its Start menu entry and its entry in "Apps" are
@@ -13,10 +15,14 @@
 #   Harrwerk, with "Wiederholen" and "Abbrechen", and does its work once Harrwerk has ended.
 #   A silent run fails in the same way when another program holds the read-me open.
 # - A silent uninstall removes all of it but the user's Harrwerk.INI.
+# - The program that ships, installed and in the ZIP, is hardened.
+# - Run from a Downloads folder among libraries planted there under the names of the system's
+#   own, the installer loads none of them, silently or interactively.
 set -euo pipefail
 installer=$(realpath "$1")
 probe=$(realpath "$2")
-template=${3:+$(realpath "$3")}
+planted=$(realpath "$3")
+template=${4:+$(realpath "$4")}
 [ -f "$template/system.reg" ] || template=""
 zip=${installer%.exe}.zip
 [ -f "$zip" ] || { echo "FAIL: there is no $zip beside the installer" >&2; exit 1; }
@@ -180,6 +186,11 @@ bom=$'\xef\xbb\xbf'
 [ "$(head -c 3 "$folder/LIESMICH.txt")" = "$bom" ] || fail "the installed read-me has no mark"
 [ "$(unzip -p "$zip" '*/LIESMICH.txt' | head -c 3)" = "$bom" ] || fail "the ZIP's read-me has none"
 
+echo "-- the program that ships is hardened, installed and in the ZIP"
+unzip -p "$zip" '*/harrwerk.exe' >"$work/zipped.exe"
+"$(dirname "$0")/hardening_test.sh" "$folder/harrwerk.exe" "$work/zipped.exe" ||
+    fail "the program that ships is not hardened"
+
 echo "-- the installed program starts"
 shows_window "$folder/harrwerk.exe" "Frohes Erwarten!"
 
@@ -264,4 +275,56 @@ if wine reg query "$key" >/dev/null 2>&1; then
 fi
 [ "$(cat "$folder/Harrwerk.INI")" = "$(printf '#2031-01-02#\r\n#03:04:05#\r\n')" ] ||
     fail "the user's Harrwerk.INI is gone or changed"
+echo "-- nothing planted beside the installer is loaded, silently or interactively"
+# The installer is the file a user downloads beside other downloads. What runs in it is NSIS's:
+# its stub lets Windows look for libraries in the system's folder alone (SetDefaultDllDirectories)
+# and loads those it needs from there before its first window, and its plug-ins come by their
+# full path from a temporary folder of its own. Before any of that runs, the system's loader
+# takes the libraries the stub imports, and theirs: on Windows each of those is one of the
+# system's known libraries (KnownDLLs), which come from the system alone, whatever a folder
+# holds (and the common controls from the side-by-side store, as the stub's manifest asks).
+# Wine has no such list and looks beside the program first: its shell32 takes shcore.dll from
+# the installer's folder. So Wine is told here what Windows knows, by loading its own builtin
+# libraries for those names, and every other name must not be loaded at all.
+known="advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32"
+known+=" msctf msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shcore shell32"
+known+=" shlwapi user32 wldap32 ws2_32"
+others="actxprxy apphelp bcrypt comctl32 compstui crypt32 cryptbase cryptsp cscapi d2d1 dbghelp"
+others+=" dnsapi dui70 duser dwmapi dwrite edputil explorerframe ieframe iertutil iphlpapi"
+others+=" kernel.appcore linkinfo mlang mpr msasn1 msftedit msimg32 netapi32 ntmarta ntshrui"
+others+=" oleacc powrprof profapi propsys riched20 riched32 secur32 shdocvw shfolder srvcli"
+others+=" sspicli textshaping uiautomationcore urlmon userenv usp10 uxtheme version"
+others+=" windows.storage windowscodecs winhttp wininet winmm winspool wintrust xmllite"
+downloads="$work/Downloads"
+mkdir "$downloads"
+cp "$installer" "$downloads/"
+downloaded="$downloads/$(basename "$installer")"
+for name in $known $others; do
+    cp "$planted" "$downloads/$name.dll"
+done
+known_overrides="$WINEDLLOVERRIDES;$(tr ' ' ',' <<<"$known")=b"
+none_loaded() { # how the installer was run
+    local marks
+    marks=$(cd "$downloads" && ls -- *.loaded 2>/dev/null || true)
+    [ -z "$marks" ] || fail "run $1, the installer loaded what was planted beside it: $marks"
+}
+# A planted library that is loaded may well crash the installer: it is given a while, not for
+# ever, and what it loaded is named below.
+status=0
+(cd "$downloads" && WINEDLLOVERRIDES=$known_overrides timeout 300 wine "$downloaded" /S) ||
+    status=$?
+if [ $status -eq 0 ]; then wineserver -w; else wineserver -k; fi
+none_loaded "silently"
+[ $status -eq 0 ] || fail "the silent install from among planted libraries ended with status $status"
+[ -f "$folder/harrwerk.exe" ] || fail "the silent install from among planted libraries installed nothing"
+title="Installation von Harrwerk"
+(cd "$downloads" && WINEDLLOVERRIDES=$known_overrides wine "$downloaded" >/dev/null 2>&1) &
+press "$title" "&Weiter >"
+press "$title" "&Installieren"
+shows_text "$title" "Harrwerk wurde auf Ihrem Computer installiert." ||
+    fail "the interactive install from among planted libraries did not finish"
+wineserver -k
+wait || true
+none_loaded "interactively"
+
 echo "Windows installer: all checks passed"

@@ -16,9 +16,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +33,7 @@ struct SeenBox {
     QString readText; // as a screen reader reads it
     QSize needed;     // what the text needs, broken where a line may end, within the label
     QSize room;       // what the label has
+    QFont font;       // the label's
 };
 
 // Answers the next modal box with its last button, noting what it showed.
@@ -49,6 +53,7 @@ SeenBox answerNextBox(const std::function<void()>& show) {
             seen.text = label->text();
             seen.readText = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
             seen.room = label->contentsRect().size();
+            seen.font = label->font();
             seen.needed = label->fontMetrics()
                               .boundingRect(label->contentsRect(), Qt::TextWordWrap, seen.text)
                               .size();
@@ -57,6 +62,25 @@ SeenBox answerNextBox(const std::function<void()>& show) {
     });
     show();
     return seen;
+}
+
+// The lines a box's label shows its text on: broken where a line may end, as Qt breaks a
+// label's text, and at each line break.
+QStringList shownLines(const SeenBox& seen) {
+    QStringList lines;
+    for (const QString& paragraph : seen.text.split('\n')) {
+        QTextLayout layout(paragraph, seen.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(seen.room.width());
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
 }
 
 } // namespace
@@ -156,6 +180,28 @@ TEST(QtMessageBox, ALongFolderNameShowsWholeOnLinesThatFitTheBox) {
         EXPECT_LE(seen.width, QGuiApplication::primaryScreen()->availableGeometry().width())
             << c.name;
         EXPECT_EQ(seen.readText, whole) << c.name << ": a screen reader reads the text whole";
+    }
+}
+
+TEST(QtMessageBox, ADateLiteralOfTheSettingsFileStaysWholeOnOneLine) {
+    // Lines of every length up to a box's width in short words bring a line's end before the
+    // literal, into it (after one of its hyphens) and after it.
+    platform::qt::QtMessageBox messageBox;
+    const QString literal = "#JJJJ-MM-TT#";
+    std::string words;
+    for (int count = 0; count < 30; ++count) {
+        words += "ab ";
+        const std::string text = "Die erste Zeile " + words +
+                                 "ist kein Datum der Form "
+                                 "#JJJJ-MM-TT#.\r\nHarrwerk zählt bis zum 14. Juli 2006.";
+        const SeenBox seen = answerNextBox([&] { messageBox.warn(text, "Einstellungen"); });
+        const QString whole = QString::fromStdString(text).replace("\r\n", "\n");
+        const QStringList lines = shownLines(seen);
+        EXPECT_TRUE(std::any_of(
+            lines.begin(), lines.end(),
+            [&literal](QString line) { return line.remove(QChar(0x2060)).contains(literal); }))
+            << count << ": " << lines.join(" | ").toStdString();
+        EXPECT_EQ(seen.readText, whole) << count << ": a screen reader reads the text as it is";
     }
 }
 

@@ -125,9 +125,10 @@ TEST_F(Win32ExecutableTest, ImportsOnlyTheSystemsOwnLibraries) {
         upper.insert(name);
     }
     // Not the shell's: linked, it and the libraries it loads would be searched for beside the
-    // program before the program can forbid that.
-    EXPECT_EQ(upper, (std::set<std::string>{"COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL",
-                                            "MSVCRT.DLL", "USER32.DLL"}));
+    // program before the program can forbid that. ADVAPI32, one of Windows' known libraries,
+    // gives the stack protector its random canary.
+    EXPECT_EQ(upper, (std::set<std::string>{"ADVAPI32.DLL", "COMCTL32.DLL", "GDI32.DLL",
+                                            "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL"}));
 }
 
 TEST_F(Win32ExecutableTest, CarriesItsVersionInGerman) {

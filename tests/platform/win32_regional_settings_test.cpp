@@ -185,3 +185,20 @@ TEST(Win32RegionalSettings, TheUsersOwnLongDateIsReadAndWrittenAsWindowsWritesIt
         EXPECT_EQ(core::format::longDate(date, settings), windowsDate(nullptr, date, nullptr));
     }
 }
+
+// A long date the user emptied in the regional settings would leave the target's date blank and
+// the notes without one ("Am  wird es dreistellig"): the locale's own long date stands in.
+TEST(Win32RegionalSettings, AnEmptiedLongDateFallsBackToTheLocalesOwn) {
+    if (!underWine()) {
+        GTEST_SKIP() << "changes the user's regional settings";
+    }
+    wchar_t own[128];
+    ASSERT_GT(GetLocaleInfoEx(nullptr, LOCALE_SLONGDATE | LOCALE_NOUSEROVERRIDE, own, 128), 1);
+    const UsersLongDate picture(L"");
+    ASSERT_TRUE(picture.isSet());
+    const auto settings = regionalSettingsFrom(nullptr);
+    EXPECT_EQ(settings.longDatePattern, utf8(own));
+    const auto captions = core::buildCaptions(
+        {2006, 7, 14, 11, 0, 0}, *core::DateTime::fromParts(2003, 10, 11, 10, 55, 51), settings);
+    EXPECT_EQ(captions.countdown.find(" Am  wird"), std::string::npos) << captions.countdown;
+}

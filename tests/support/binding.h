@@ -52,6 +52,10 @@ void type(platform::TextBox& box, std::u32string_view characters);
 // paste.
 void paste(platform::TextBox& box, const std::u32string& text);
 
+// Sets the box's whole text from outside the program, as an assistive tool or another program
+// does: through the accessibility interface on Qt, by WM_SETTEXT on Win32.
+void setTextFromOutside(platform::TextBox& box, const std::string& text);
+
 // Tells the program that the user changed the regional settings, as the system does.
 void announceRegionalSettingsChange();
 

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -124,6 +125,12 @@ void paste(platform::TextBox& box, const std::u32string& text) {
     QLineEdit* field = dynamic_cast<platform::qt::QtTextBox&>(box).lineEdit();
     field->end(false);
     QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+}
+
+void setTextFromOutside(platform::TextBox& box, const std::string& text) {
+    QLineEdit* field = dynamic_cast<platform::qt::QtTextBox&>(box).lineEdit();
+    QAccessible::queryAccessibleInterface(field)->setText(QAccessible::Value,
+                                                          QString::fromStdString(text));
 }
 
 void announceRegionalSettingsChange() {

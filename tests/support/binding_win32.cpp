@@ -166,6 +166,11 @@ void paste(platform::TextBox& box, const std::u32string& text) {
     settle();
 }
 
+void setTextFromOutside(platform::TextBox& box, const std::string& text) {
+    SendMessageW(handleOf(box), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(platform::win32::toWide(text).c_str()));
+}
+
 void announceRegionalSettingsChange() {
     // As the system's settings do: to every top-level window, hidden ones too.
     SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),

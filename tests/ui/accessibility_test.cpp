@@ -289,8 +289,8 @@ TEST_F(UiTest, ATimeFieldsValueIsOneRunOfText) {
     EXPECT_EQ(text->offsetAtPoint(second.center()), 1);
 }
 
-// Arriving by Tab, a field selects its text once the focus has been announced, so that a
-// screen reader reads the field with its label first and then its value, selected.
+// Arriving by Tab, a field selects its text once the focus has been announced (why:
+// platform/qt/text_box_accessible.cpp).
 TEST_F(UiTest, ATimeFieldSelectsItsTextAfterTheFocusArrivesByTab) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
@@ -306,8 +306,7 @@ TEST_F(UiTest, ATimeFieldSelectsItsTextAfterTheFocusArrivesByTab) {
 }
 
 // Leaving by Tab, a field gives up its selection, as every line edit does, and tells assistive
-// tools nothing of it: Qt drops what an element that is not valid tells them. Orca would say
-// "Text ist nicht mehr ausgewählt" before it names where the focus went.
+// tools nothing of it (why: platform/qt/text_box_accessible.cpp).
 TEST_F(UiTest, LeavingATimeFieldGivesUpItsSelectionUnannounced) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();

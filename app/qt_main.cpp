@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
     loadNoPluginsFromBesideTheProgram(programDirectory);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harrwerk"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setApplicationVersion(QStringLiteral(HARRWERK_VERSION));
     // Under Wayland the desktop finds the program's entry, and with it its name and icon, by
     // this name; under X11 by the window class, "Harrwerk" after the application name.
     QApplication::setDesktopFileName(QStringLiteral("de.korvendahl.harrwerk"));
