@@ -589,12 +589,12 @@ TEST(Root, KeepsOutOfWhatAnotherUserCanChange) {
     };
     const auto usersFolder = [](const std::string& path, mode_t mode) {
         fs::create_directories(path);
-        chown(path.c_str(), ordinaryUser, ordinaryUser);
-        chmod(path.c_str(), mode);
+        ASSERT_EQ(chown(path.c_str(), ordinaryUser, ordinaryUser), 0);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
     };
     const auto usersLink = [](const std::string& target, const std::string& link) {
         fs::create_symlink(target, link);
-        lchown(link.c_str(), ordinaryUser, ordinaryUser);
+        ASSERT_EQ(lchown(link.c_str(), ordinaryUser, ordinaryUser), 0);
     };
     const Case cases[] = {
         {"the package's program with the user's HOME, a link of the user's in its folder",
@@ -632,7 +632,8 @@ TEST(Root, KeepsOutOfWhatAnotherUserCanChange) {
         {"a file of the user's in root's folder",
          [&](const TempFolder& temp) {
              TempFolder::writeFile(temp.file("programm/Harrwerk.INI"), usersBytes);
-             chown(temp.file("programm/Harrwerk.INI").c_str(), ordinaryUser, ordinaryUser);
+             EXPECT_EQ(
+                 chown(temp.file("programm/Harrwerk.INI").c_str(), ordinaryUser, ordinaryUser), 0);
              return Where{temp.file("programm"), temp.file("root"), ""};
          },
          "programm/Harrwerk.INI",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -44,7 +45,10 @@ inline void asRoot(const std::function<void()>& action) {
     const uid_t user = geteuid();
     if (seteuid(0) == 0) {
         action();
-        seteuid(user);
+        // Back to the user the check runs as; a check left running as root would prove nothing.
+        if (seteuid(user) != 0) {
+            std::abort();
+        }
     }
 }
 
