@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The countdown goes on counting on the screen after the question on closing was answered No,
 # under weston, a Wayland compositor. Seen from outside, as a user sees it: screenshots of
-# the X server that weston draws into, one a second, before the question and after it. The
-# program's state could go on while its pixels stood still (the compositor was told of each
-# second's change in the wrong place), so only the pixels count here.
+# the X server that weston draws into, about two seconds apart, before the question and after
+# it. The program's state could go on while its pixels stood still (the compositor was told of
+# each second's change in the wrong place), so only the pixels count here.
 #   counts_after_question.sh PROGRAM QT_PLUGIN_DIR
 # Exits 77 (skipped) when weston, Xvfb, xdotool, ImageMagick or Qt's Wayland platform is not
 # installed, except on CI.
@@ -61,22 +61,25 @@ key() { # key name, pressed on the keyboard weston takes from the X server
 shot() { # file
     DISPLAY=$display import -window root -crop 1024x728+0+40 +repage "$1"
 }
-# Whether the screen changed between each pair of screenshots taken a second apart: the
-# time line changes every second, whatever else stands still.
+# Whether the screen changed between each pair of screenshots, each pair more than a second
+# apart: the time line changes every second, whatever else stands still.
 counting() { # name
     local count=0 before="" now
     for index in 1 2 3 4 5; do
         now="$work/$1-$index.png"
         shot "$now"
         if [ -n "$before" ]; then
-            if compare -metric AE "$before" "$now" null: 2>/dev/null; then
-                echo "$1: the screen stood still between shots $((index - 1)) and $index"
-            else
-                count=$((count + 1))
-            fi
+            # compare's status: 0 the same pixels, 1 others, 2 it could not compare.
+            local status=0
+            compare -metric AE "$before" "$now" null: 2>/dev/null || status=$?
+            case $status in
+            0) echo "$1: the screen stood still between shots $((index - 1)) and $index" ;;
+            1) count=$((count + 1)) ;;
+            *) echo "$1: ImageMagick could not compare the shots" ;;
+            esac
         fi
         before=$now
-        sleep 1.1
+        sleep 1.6
     done
     echo "$1: the screen changed between $count of 4 pairs of shots"
     [ "$count" -eq 4 ]
@@ -95,7 +98,8 @@ sleep 1.5
 kill -0 "$program_pid" 2>/dev/null || problem "the program ended after No"
 counting after || problem "the countdown stood still on the screen after the question"
 
-if [ $failed -ne 0 ]; then
-    cp "$work"/*.png "${HARRWERK_TEST_KEEP:-/nonexistent}" 2>/dev/null || true
+# The shots of a failed run, for a look, where HARRWERK_TEST_KEEP names a folder.
+if [ $failed -ne 0 ] && [ -n "${HARRWERK_TEST_KEEP:-}" ]; then
+    cp "$work"/*.png "$HARRWERK_TEST_KEEP" || true
 fi
 exit $failed
