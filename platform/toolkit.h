@@ -61,17 +61,17 @@ struct LabelDesign {
     bool decorative{false};
 };
 
-// A label shows its caption line by line. What it promises, whichever toolkit draws it:
-// - Setting the caption it already has changes nothing and repaints nothing. Otherwise only
-//   the lines whose text changed are repainted; a change in the number of lines, or in the
-//   label's size, repaints it whole.
-// - isVisible() is the visibility set last. The label on the screen follows the last setting
-//   once control is back in the event loop, so hiding it while its caption changes and showing
-//   it again in the same handler shows no half-built text and costs no repaint of its own.
+// A label shows its caption line by line, each line whole as it stands or clipped at the
+// label's edge, never broken. What it promises, whichever toolkit draws it:
+// - The window shows the caption set last, all of it at once: a caption is never seen half
+//   drawn, and a label hidden while its caption changes and shown again in the same handler
+//   shows only the new caption.
+// - isVisible() is the visibility set last.
+// - Setting the caption it already has changes nothing.
 // - While auto-size is on, the label fits its size to the caption at once, keeping its left
 //   and top edge, so that a handler can read the new size; turned off, it keeps its current
 //   size and clips.
-// - Assistive tools read the caption as the label's text, and hear of each change, unless
+// - Assistive tools read the caption as the label's name, and hear of each change, unless
 //   the label is decorative.
 // - A colour the design leaves open is the system's, and follows the user's colour scheme
 //   when it changes; a designed colour stays whatever the scheme.

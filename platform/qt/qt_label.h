@@ -3,32 +3,33 @@
 #include "platform/common/label_base.h"
 #include "platform/qt/qt_control.h"
 
-#include <QObject>
+#include <QLabel>
 
 namespace platform::qt {
 
-class CaptionWidget;
+// The light copy of an engraved text (see LabelDesign::decorative): a QLabel that is only
+// drawn. Assistive tools find no element for it, and its window leaves it out of what they see.
+class DecorativeLabel final : public QLabel {
+    Q_OBJECT
 
-// A label, drawn by a CaptionWidget, which repaints only the cells of its lines (a digit, or a
-// run of other characters; see common::Cells) whose text changed.
+public:
+    using QLabel::QLabel;
+};
+
+// A label: a QLabel showing its caption as plain text.
 class QtLabel final : public QtControl<common::LabelBase> {
 public:
     QtLabel(QWidget* parent, const Twips& twips, const LabelDesign& design);
 
     void setLabelFor(Control& control) override;
 
-    CaptionWidget* label() const;
+    QLabel* label() const;
 
 private:
-    void takeLines(common::CaptionChange& change) override;
-    bool fitToLines() override;
-    void repaint(const common::CaptionChange& change) override;
-    void postVisibilitySync() override;
+    void showCaption(const std::string& caption) override;
+    void fitToCaption() override;
     void showWidget(bool shown) override;
     void nameBuddy();
-
-    // A sync posted to this object is dropped when the label goes before it arrives.
-    QObject m_syncReceiver;
 };
 
 } // namespace platform::qt

@@ -1,7 +1,6 @@
 #include "platform/qt/qt_window.h"
 
 #include "platform/common/button_base.h"
-#include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_button.h"
 #include "platform/qt/qt_calendar.h"
 #include "platform/qt/qt_label.h"
@@ -282,8 +281,7 @@ private:
         QList<QAccessibleInterface*> children;
         for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
             QAccessibleInterface* child = QAccessibleWidget::child(index);
-            const auto* caption = child ? qobject_cast<CaptionWidget*>(child->object()) : nullptr;
-            if (child && !(caption && caption->isDecorative())) {
+            if (child && !qobject_cast<const DecorativeLabel*>(child->object())) {
                 children.append(child);
             }
         }

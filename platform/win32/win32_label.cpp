@@ -1,7 +1,6 @@
 #include "platform/win32/win32_label.h"
 
 #include "core/utf16.h"
-#include "platform/common/reading_order.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_window.h"
 
@@ -13,11 +12,22 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr UINT syncVisibilityMessage = WM_APP + 1;
 constexpr UINT_PTR subclassId = 1;
 
 DWORD staticStyle(const LabelDesign& design) {
     return SS_NOPREFIX | alignmentStyle(design.alignment) | (design.border ? WS_BORDER : 0U);
+}
+
+UINT alignmentFlags(Alignment alignment) {
+    switch (alignment) {
+    case Alignment::Left:
+        return DT_LEFT;
+    case Alignment::Centre:
+        return DT_CENTER;
+    case Alignment::Right:
+        return DT_RIGHT;
+    }
+    return DT_LEFT;
 }
 
 common::Reading readingOf(char32_t code) {
@@ -47,9 +57,9 @@ common::Reading readingOf(char32_t code) {
 
 } // namespace
 
-std::wstring drawnLine(std::string_view line) {
-    const common::DrawnText drawn = common::drawnText(line, readingOf);
-    return {drawn.text.begin(), drawn.text.end()};
+std::wstring drawnCaption(std::string_view caption) {
+    const std::u16string drawn = common::drawnCaption(caption, readingOf, u"\r\n");
+    return {drawn.begin(), drawn.end()};
 }
 
 Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
@@ -71,8 +81,8 @@ Win32Label::Win32Label(Win32Window& window, const LabelDesign& design)
     SetWindowSubclass(handle(), &Win32Label::subclassProcedure, subclassId,
                       reinterpret_cast<DWORD_PTR>(this));
     setFont(design.font);
-    measureFontAndSize();
-    setCaption(design.caption);
+    measureFrame();
+    setFirstCaption(design.caption);
 }
 
 LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -80,7 +90,7 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     auto* self = reinterpret_cast<Win32Label*>(data);
     switch (message) {
     case WM_ERASEBKGND:
-        // Painting fills the background with the text, so nothing is drawn twice.
+        // Painting fills the background, so nothing is drawn twice.
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT paint{};
@@ -90,8 +100,7 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
         return 0;
     }
     case WM_SETFONT:
-        // Painted with the font the lines were measured in: the label repaints itself once it
-        // has measured them anew.
+        // The label is measured and painted again by whoever gives it a new font.
         self->m_font = reinterpret_cast<HFONT>(wParam);
         return DefSubclassProc(hwnd, message, wParam, FALSE);
     case WM_PRINTCLIENT: {
@@ -100,9 +109,6 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
         self->paint(reinterpret_cast<HDC>(wParam), client);
         return 0;
     }
-    case syncVisibilityMessage:
-        self->syncVisibility();
-        return 0;
     case WM_NCDESTROY:
         // The subclass goes with the window; left to the system, its record stays behind.
         RemoveWindowSubclass(hwnd, &Win32Label::subclassProcedure, subclassId);
@@ -111,7 +117,7 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     case WM_WINDOWPOSCHANGED:
         if (self->m_decorative) {
             // Drawn by others: its old place and its new one are painted again.
-            self->invalidate(nullptr);
+            self->invalidate();
         }
         break;
     default:
@@ -120,132 +126,101 @@ LRESULT CALLBACK Win32Label::subclassProcedure(HWND hwnd, UINT message, WPARAM w
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-void Win32Label::measureFontAndSize() {
-    HDC dc = window().measuringDc();
-    const Selection font(dc, m_font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    m_lineHeight = metrics.tmHeight;
+void Win32Label::measureFrame() {
     // The frame around the client area, which auto-size adds to the text.
     RECT outer{};
     RECT client{};
     GetWindowRect(handle(), &outer);
     GetClientRect(handle(), &client);
-    m_size = {outer.right - outer.left, outer.bottom - outer.top};
-    m_frame = {m_size.cx - client.right, m_size.cy - client.bottom};
-}
-
-void Win32Label::measure(std::size_t index) {
-    HDC dc = window().measuringDc();
-    const Selection font(dc, m_font);
-    const std::wstring& line = m_lines[index];
-    m_widths[index] = 0;
-    if (line.empty()) {
-        return;
-    }
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
-    // A glyph that leans beyond its advance, as italic ones do, would be cut off at the end of
-    // the line.
-    ABC last{};
-    const std::size_t end = line.find_last_not_of(L'\u200E');
-    const UINT code = line[end == std::wstring::npos ? line.size() - 1 : end];
-    if (GetCharABCWidthsW(dc, code, code, &last) && last.abcC < 0) {
-        extent.cx -= last.abcC;
-    }
-    m_widths[index] = extent.cx;
+    m_frame = {outer.right - outer.left - client.right, outer.bottom - outer.top - client.bottom};
 }
 
 SIZE Win32Label::fittedSize() const {
-    const int widest = m_widths.empty() ? 0 : *std::max_element(m_widths.begin(), m_widths.end());
-    return {widest + m_frame.cx, static_cast<int>(m_lines.size()) * m_lineHeight + m_frame.cy};
+    HDC dc = window().measuringDc();
+    const Selection font(dc, m_font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    int widest = 0;
+    int lines = 0;
+    for (std::size_t start = 0; start != std::wstring::npos; ++lines) {
+        const std::size_t end = m_drawn.find(L"\r\n", start);
+        const std::wstring_view line =
+            std::wstring_view(m_drawn).substr(start, end == std::wstring::npos ? end : end - start);
+        start = end == std::wstring::npos ? end : end + 2;
+        if (line.empty()) {
+            continue;
+        }
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, line.data(), static_cast<int>(line.size()), &extent);
+        // A glyph that leans beyond its advance, as italic ones do, would be cut off at the
+        // end of the line.
+        const std::size_t last = line.find_last_not_of(L'\u200E');
+        const UINT code = line[last == std::wstring_view::npos ? line.size() - 1 : last];
+        ABC widths{};
+        if (GetCharABCWidthsW(dc, code, code, &widths) && widths.abcC < 0) {
+            extent.cx -= widths.abcC;
+        }
+        widest = std::max(widest, static_cast<int>(extent.cx));
+    }
+    return {widest + m_frame.cx, lines * metrics.tmHeight + m_frame.cy};
 }
 
-void Win32Label::takeLines(common::CaptionChange& change) {
+void Win32Label::showCaption(const std::string& caption) {
+    m_drawn = drawnCaption(caption);
     // The caption is the window's text, which screen readers and every other program read
     // (GetWindowText from another process reads the stored text without asking the window). It
     // is stored the way every window stores it, past the STATIC's own handling, which would
-    // repaint all of the label.
-    DefWindowProcW(handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(caption()).c_str()));
+    // paint the label at once in its own way.
+    DefWindowProcW(handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(caption).c_str()));
     if (!m_decorative) {
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_WINDOW, CHILDID_SELF);
     }
-    if (change.whole) {
-        m_lines.clear();
-        for (const std::string& line : lineTexts()) {
-            m_lines.push_back(drawnLine(line));
-        }
-        m_widths.assign(m_lines.size(), 0);
-        for (std::size_t index = 0; index < m_lines.size(); ++index) {
-            measure(index);
-        }
-        return;
-    }
-    for (const common::LineChange& changed : change.lines) {
-        m_lines[changed.line] = drawnLine(lineTexts()[changed.line]);
-        measure(changed.line);
-    }
+    invalidate();
 }
 
-bool Win32Label::fitToLines() {
+void Win32Label::fitToCaption() {
     const SIZE fitted = fittedSize();
-    if (fitted.cx == m_size.cx && fitted.cy == m_size.cy) {
-        return false;
+    RECT outer{};
+    GetWindowRect(handle(), &outer);
+    if (fitted.cx == outer.right - outer.left && fitted.cy == outer.bottom - outer.top) {
+        return;
     }
-    m_size = fitted;
     SetWindowPos(handle(), nullptr, 0, 0, fitted.cx, fitted.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The lines move within a new width unless they stand at the left.
-    invalidate(nullptr);
-    return true;
-}
-
-void Win32Label::repaint(const common::CaptionChange& change) {
-    if (change.whole) {
-        invalidate(nullptr);
-        return;
-    }
-    RECT dirty = lineRect(change.lines.front().line);
-    for (const common::LineChange& changed : change.lines) {
-        const RECT line = lineRect(changed.line);
-        UnionRect(&dirty, &dirty, &line);
-    }
-    if (transparent() || !IsWindowVisible(handle())) {
-        invalidate(&dirty);
-        return;
-    }
-    // An opaque label draws the lines that changed straight away. Each line is background
-    // and glyphs in one operation, so nothing else needs to be painted again, and the tick
-    // is spared the round trip through WM_PAINT that would otherwise wake the window once
-    // more every second.
-    const WindowDc dc(handle());
-    paint(dc.get(), dirty);
-}
-
-void Win32Label::postVisibilitySync() {
-    PostMessageW(handle(), syncVisibilityMessage, 0, 0);
+    invalidate();
 }
 
 void Win32Label::showWidget(bool shown) {
     if (m_decorative) {
         // Drawn by others, who draw it while it is visible.
-        invalidate(nullptr);
+        invalidate();
         return;
     }
-    ShowWindow(handle(), shown ? SW_SHOWNA : SW_HIDE);
+    // Nothing is drawn before the handler returns. Left to itself, the system clears the
+    // label's place in its window at once when the label hides, and a label hidden and shown
+    // again around a new caption would stand blank until its next paint, once a second. What
+    // needs painting is marked for the next paint instead: the label and its frame when it
+    // shows, the window beneath it when it hides.
+    SetWindowPos(handle(), nullptr, 0, 0, 0, 0,
+                 (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE |
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (shown) {
+        RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+        return;
+    }
+    const RECT place = rectInParent();
+    RedrawWindow(GetParent(handle()), &place, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void Win32Label::invalidate(const RECT* part) {
+void Win32Label::invalidate() const {
     if (!m_decorative) {
-        InvalidateRect(handle(), part, FALSE);
+        InvalidateRect(handle(), nullptr, FALSE);
         return;
     }
     RECT area{};
-    if (part) {
-        area = *part;
-    } else {
-        GetClientRect(handle(), &area);
-    }
+    GetClientRect(handle(), &area);
     HWND parent = GetParent(handle());
     MapWindowPoints(handle(), parent, reinterpret_cast<POINT*>(&area), 2);
     RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -265,71 +240,25 @@ void Win32Label::setLabelFor(Control& control) {
 
 void Win32Label::rescale() {
     ChildControl::rescale();
-    measureFontAndSize();
-    for (std::size_t index = 0; index < m_lines.size(); ++index) {
-        measure(index);
-    }
+    measureFrame();
     // As it was made: fitted to its caption if so designed, even if its size was frozen since.
     setAutoSize(m_designedAutoSize);
-    invalidate(nullptr);
+    invalidate();
 }
 
-RECT Win32Label::lineRect(std::size_t index) const {
-    RECT client{};
-    GetClientRect(handle(), &client);
-    const int top = static_cast<int>(index) * m_lineHeight;
-    return {client.left, top, client.right, top + m_lineHeight};
-}
-
-int Win32Label::lineLeft(std::size_t index, const RECT& line) const {
-    const int width = m_widths[index];
-    switch (m_alignment) {
-    case Alignment::Left:
-        break;
-    case Alignment::Centre:
-        return line.left + (line.right - line.left - width) / 2;
-    case Alignment::Right:
-        return line.right - width;
-    }
-    return line.left;
-}
-
-void Win32Label::paint(HDC dc, const RECT& part) {
+void Win32Label::paint(HDC dc, const RECT& part) const {
     if (transparent()) {
         paintTransparent(dc, part);
-    } else {
-        paintOpaque(dc, part);
+        return;
     }
-}
-
-void Win32Label::paintOpaque(HDC dc, const RECT& part) {
-    const Selection font(dc, m_font);
-    SetTextColor(dc, textColour());
-    SetBkColor(dc, *m_background);
-    SetBkMode(dc, OPAQUE);
-    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     RECT client{};
     GetClientRect(handle(), &client);
-    int bottom = client.top;
-    for (std::size_t index = 0; index < m_lines.size(); ++index) {
-        const RECT line = lineRect(index);
-        bottom = line.bottom;
-        RECT visible{};
-        if (!IntersectRect(&visible, &line, &part) || !RectVisible(dc, &line)) {
-            continue;
-        }
-        // Background and glyphs in one operation: the line never shows half drawn.
-        ExtTextOutW(dc, lineLeft(index, line), line.top, ETO_OPAQUE | ETO_CLIPPED, &line,
-                    m_lines[index].c_str(), static_cast<UINT>(m_lines[index].size()), nullptr);
-    }
-    const RECT rest{client.left, bottom, client.right, client.bottom};
-    RECT visible{};
-    if (IntersectRect(&visible, &rest, &part)) {
-        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &visible, L"", 0, nullptr);
-    }
+    SetDCBrushColor(dc, *m_background);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    drawText(dc, client);
 }
 
-void Win32Label::paintTransparent(HDC dc, const RECT& part) {
+void Win32Label::paintTransparent(HDC dc, const RECT& part) const {
     // The window's background and every transparent label over this part are drawn into a
     // bitmap first, then onto the screen at once: text drawn over itself again would grow
     // bolder with each repaint, and a repaint in steps would flicker.
@@ -353,19 +282,19 @@ void Win32Label::paintTransparent(HDC dc, const RECT& part) {
 }
 
 void Win32Label::drawCaption(HDC dc, POINT origin) const {
+    RECT client{};
+    GetClientRect(handle(), &client);
+    OffsetRect(&client, origin.x, origin.y);
+    drawText(dc, client);
+}
+
+void Win32Label::drawText(HDC dc, RECT area) const {
     const Selection font(dc, m_font);
     SetTextColor(dc, textColour());
     SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    RECT client{};
-    GetClientRect(handle(), &client);
-    for (std::size_t index = 0; index < m_lines.size(); ++index) {
-        RECT line = lineRect(index);
-        IntersectRect(&line, &line, &client);
-        OffsetRect(&line, origin.x, origin.y);
-        ExtTextOutW(dc, lineLeft(index, line), line.top, ETO_CLIPPED, &line, m_lines[index].c_str(),
-                    static_cast<UINT>(m_lines[index].size()), nullptr);
-    }
+    // Each line as it stands, clipped to the label: no line is broken, however long.
+    DrawTextW(dc, m_drawn.c_str(), static_cast<int>(m_drawn.size()), &area,
+              DT_NOPREFIX | DT_TOP | alignmentFlags(m_alignment));
 }
 
 } // namespace platform::win32

@@ -6,18 +6,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform::win32 {
 
-// A caption line as the label draws it: in the German reading order, with a left-to-right
-// mark after each run of a right-to-left script ("der 11. أكتوبر 2003" keeps the year last).
-std::wstring drawnLine(std::string_view line);
+// A caption as the label draws it: each line in the German reading order, with a left-to-right
+// mark after each run of a right-to-left script ("der 11. أكتوبر 2003" keeps the year last),
+// the lines joined by CR LF.
+std::wstring drawnCaption(std::string_view caption);
 
 // A label: a real STATIC control, whose window text is its caption, what screen readers and
-// other programs read. It is painted by the binding line by line. Only the lines whose text
-// changed are repainted, each in one operation with its background, so a countdown that
-// changes every second neither flickers nor redraws what stayed the same.
+// other programs read. It paints itself in WM_PAINT with the system's DrawText, the whole
+// label at once: the STATIC's own painting breaks a line too long for a centred label, which
+// the design has clipped instead.
 //
 // A decorative label keeps its window hidden, since screen readers would read any window on
 // the screen; its window and the labels it lies under draw it instead, as transparent labels
@@ -40,34 +40,26 @@ public:
 private:
     static LRESULT CALLBACK subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                               UINT_PTR id, DWORD_PTR data);
-    void takeLines(common::CaptionChange& change) override;
-    bool fitToLines() override;
-    void repaint(const common::CaptionChange& change) override;
-    void postVisibilitySync() override;
+    void showCaption(const std::string& caption) override;
+    void fitToCaption() override;
     void showWidget(bool shown) override;
 
-    void paint(HDC dc, const RECT& part);
-    void paintOpaque(HDC dc, const RECT& part);
-    void paintTransparent(HDC dc, const RECT& part);
-    void measureFontAndSize();
-    void measure(std::size_t index);
-    RECT lineRect(std::size_t index) const;
-    int lineLeft(std::size_t index, const RECT& line) const;
-    // Marks a part of the label, or all of it, to be painted again.
-    void invalidate(const RECT* part);
+    void paint(HDC dc, const RECT& part) const;
+    void paintTransparent(HDC dc, const RECT& part) const;
+    void drawText(HDC dc, RECT area) const;
+    void measureFrame();
+    // Marks the whole label to be painted again.
+    void invalidate() const;
     COLORREF textColour() const;
 
-    std::vector<std::wstring> m_lines; // as drawn
-    std::vector<int> m_widths;         // of each line, in pixels
+    std::wstring m_drawn; // the caption as drawn
     std::optional<COLORREF> m_background;
     std::optional<COLORREF> m_foreground; // none: the system's
     bool m_decorative;
     bool m_designedAutoSize;
     Alignment m_alignment;
     HFONT m_font{nullptr};
-    int m_lineHeight{0};
     SIZE m_frame{0, 0}; // the border around the client area
-    SIZE m_size{0, 0};  // the label's size, as last set
     const ChildControl* m_names{nullptr};
 };
 

@@ -1,7 +1,5 @@
 #include "platform/win32/win32_timer.h"
 
-#include "platform/common/tick.h"
-
 namespace platform::win32 {
 
 namespace {
@@ -15,7 +13,6 @@ Win32Timer::Win32Timer(int intervalMilliseconds, std::function<void()> onTick)
       m_interval(static_cast<UINT>(intervalMilliseconds > 0 ? intervalMilliseconds : 1)),
       m_window([this] {
           if (m_enabled) {
-              const common::Tick tick;
               m_onTick();
           }
       }) {}

@@ -1,16 +1,27 @@
 // What a label promises on every binding: it fits its caption while auto-size is on, the
-// screen follows the visibility set last once the handler or the timer's tick has returned,
-// and the colours its design leaves open are the user's colour scheme.
+// screen follows the visibility set last, a label hidden while its caption changes shows the
+// new caption whole, and the colours its design leaves open are the user's colour scheme.
 #include "binding.h"
 #include "designs.h"
-
-#include "platform/common/tick.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
+
+// The pixels, each as one number, to compare and print.
+std::vector<std::uint32_t> packed(const std::vector<platform::Colour>& pixels) {
+    std::vector<std::uint32_t> result;
+    result.reserve(pixels.size());
+    for (const platform::Colour pixel : pixels) {
+        result.push_back(static_cast<std::uint32_t>(pixel.red) << 16U |
+                         static_cast<std::uint32_t>(pixel.green) << 8U | pixel.blue);
+    }
+    return result;
+}
 
 class LabelTest : public ::testing::Test {
 protected:
@@ -66,31 +77,51 @@ TEST_F(LabelTest, VisibilityFollowsTheLastSettingOnceTheHandlerReturns) {
     EXPECT_EQ(label.caption(), "eins\r\nzwei");
 }
 
-TEST_F(LabelTest, WithinATimersTickTheScreenFollowsWhenTheTickEnds) {
+// As the countdown changes each second: hidden, given its new caption and shown again in one
+// handler. On the screen it then shows what a label made with that caption shows, nothing of
+// the caption before: a line more or less, a longer or a shorter one, and with auto-size off.
+TEST_F(LabelTest, HiddenChangedAndShownAgainItShowsWhatAFreshLabelShows) {
     window->show();
+    label.setCaption("Es sind noch 1.000 Tage,\r\n00 Stunden 00 Minuten und 01 Sekunden");
     binding::settle();
-    {
-        // Hidden, changed and shown again in one tick: nothing to show meanwhile.
-        const platform::common::Tick tick;
+    (void)binding::drawnPixels(label);
+    struct Case {
+        const char* caption;
+        bool autoSize;
+    };
+    const Case cases[] = {
+        {"Es sind noch 999 Tage,\r\n23 Stunden 59 Minuten und 59 Sekunden", true},
+        {"Es sind noch 999 Tage,\r\n23 Stunden 59 Minuten und 58 Sekunden\r\nbis zum", true},
+        {"Es sind noch 99 Tage,\r\n01 Stunden", true},
+        {"Es sind noch 9 Tage,\r\n00 Stunden 00 Minuten und 00 Sekunden", false},
+        {"Es sind noch 8 Tage,", false},
+    };
+    for (const Case& tested : cases) {
+        label.setAutoSize(tested.autoSize);
         label.setVisible(false);
-        label.setCaption("eins");
+        label.setCaption(tested.caption);
         label.setVisible(true);
+        binding::settle();
+        const std::vector<std::uint32_t> running = packed(binding::drawnPixels(label));
+
+        // A label made with the caption, at the size the running one has if that keeps its
+        // size; this window has 15 twips to a pixel.
+        platform::LabelDesign design = designs::displayLabel(300, 3000);
+        design.caption = tested.caption;
+        if (!tested.autoSize) {
+            const binding::PixelSize kept = binding::pixelSize(label);
+            design.autoSize = false;
+            design.bounds.width = kept.width * 15;
+            design.bounds.height = kept.height * 15;
+        }
+        platform::Label& fresh = window->addLabel(design);
+        binding::settle();
+        EXPECT_EQ(binding::pixelSize(fresh).width, binding::pixelSize(label).width);
+        EXPECT_EQ(binding::pixelSize(fresh).height, binding::pixelSize(label).height);
+        EXPECT_EQ(running, packed(binding::drawnPixels(fresh))) << tested.caption;
+        // Out of the way of the next one.
+        fresh.setVisible(false);
     }
-    EXPECT_TRUE(binding::shownOnScreen(label));
-    {
-        const platform::common::Tick tick;
-        label.setVisible(false);
-        EXPECT_TRUE(binding::shownOnScreen(label)) << "not before the tick ends";
-        { const platform::common::Tick nested; }
-        EXPECT_TRUE(binding::shownOnScreen(label)) << "nor when a tick within it ends";
-    }
-    EXPECT_FALSE(binding::shownOnScreen(label)) << "as the tick ends, with no event loop";
-    {
-        const platform::common::Tick tick;
-        label.setVisible(true);
-    }
-    EXPECT_TRUE(binding::shownOnScreen(label));
-    EXPECT_EQ(label.caption(), "eins");
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The frames of labels as they land in a window's pixels, at the screen scale this test runs
 // under (QT_SCALE_FACTOR, set per run in CMake), after the first display and after the
-// repaints of single lines that follow each second.
+// repaints that follow each second's new captions.
 #include "designs.h"
 
 #include "platform/qt/qt_label.h"
@@ -39,7 +39,7 @@ bool edgeDrawn(const QImage& image, bool vertical, double edge, int from, int to
 
 } // namespace
 
-TEST(QtLabelFrame, StaysWholeAtThisScaleAlsoAfterRepaintingSingleLines) {
+TEST(QtLabelFrame, StaysWholeAtThisScaleAlsoAfterEachSecondsRepaint) {
     platform::qt::QtWindow window({"Rahmen", 9000, 9000, platform::WindowBorder::FixedSingle, true,
                                    true, false, std::nullopt},
                                   platform::common::Twips(15), QIcon());

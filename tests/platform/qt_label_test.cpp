@@ -1,16 +1,17 @@
+// The Qt labels: lines drawn with fallback fonts, names written right to left, and what a
+// caption change costs on the screen.
 #include "designs.h"
 
-#include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_window.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QPaintEvent>
 #include <QTextLayout>
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,9 +36,27 @@ protected:
     }
 };
 
+void settle() {
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// Lays a line out as Qt lays out a label's plain text: left to right, the spaces at its end
+// included.
+void layOut(QTextLayout& layout) {
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+
 } // namespace
 
-TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
+TEST(QtLabel, AutoSizeHoldsEveryLineWithTheGlyphsItIsDrawnWith) {
     platform::qt::QtWindow window(testWindow, platform::common::Twips(15), QIcon());
     platform::LabelDesign design = displayLabel();
     design.font.family = "Liberation Sans"; // the font the program's labels are drawn with
@@ -50,26 +69,17 @@ TEST(QtLabel, EachLineIsAsTallAsTheGlyphsItIsDrawnWith) {
         "Aber nicht alle Tage sind Arbeitstage!",
     };
     label.setCaption(captionLines.join("\r\n").toStdString());
-    platform::qt::CaptionWidget* widget = label.label();
+    const QWidget* widget = label.widget();
     int needed = 0;
-    for (qsizetype index = 0; index < captionLines.size(); ++index) {
+    for (const QString& line : captionLines) {
         // The line as Qt lays it out on its own, fallback fonts and all.
-        QTextLayout layout(captionLines[index], widget->font());
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        const int height = qRound(line.ascent() + line.descent());
-        needed += height;
-        const QRect band = widget->lineRect(index);
-        EXPECT_GE(band.height(), height) << captionLines[index].toStdString();
-        if (index > 0) {
-            EXPECT_GE(band.top(), widget->lineRect(index - 1).bottom() + 1)
-                << "no overlap: " << captionLines[index].toStdString();
-        }
+        QTextLayout layout(line, widget->font());
+        layOut(layout);
+        const QTextLine laid = layout.lineAt(0);
+        needed += qRound(laid.ascent() + laid.descent());
+        EXPECT_GE(widget->width(), laid.naturalTextWidth() + 2) << line.toStdString();
     }
     EXPECT_GE(widget->height(), needed + 2) << "the label holds every line and its frame";
-    EXPECT_GE(widget->lineRect(captionLines.size() - 1).bottom(), 0);
-    EXPECT_LE(widget->lineRect(captionLines.size() - 1).bottom(), widget->height() - 2);
 }
 
 TEST(QtLabel, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
@@ -77,55 +87,54 @@ TEST(QtLabel, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
     auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     const QString line = " Heute ist السبت, der 11. أكتوبر 2003 ";
     label.setCaption(line.toStdString());
-    platform::qt::CaptionWidget* widget = label.label();
-    // Each word or name, in the order it is read, starts right of the one before.
+    const QString drawn = label.label()->text();
+    // Each word or name, in the order it is read, starts right of the one before, as the label
+    // lays its text out.
+    QTextLayout layout(drawn, label.widget()->font());
+    layOut(layout);
+    const QTextLine laid = layout.lineAt(0);
     const QStringList words = {"Heute", "السبت", "der", "11.", "أكتوبر", "2003"};
-    int previousRight = -1;
+    qreal previousRight = -1;
     for (const QString& word : words) {
-        const int at = static_cast<int>(line.indexOf(word));
-        int left = std::numeric_limits<int>::max();
-        int right = 0;
-        for (int offset = at; offset < at + word.size(); ++offset) {
-            const QRect glyph = widget->characterRect(0, offset);
-            left = std::min(left, glyph.left());
-            right = std::max(right, glyph.right());
+        const auto at = static_cast<int>(drawn.indexOf(word));
+        ASSERT_GE(at, 0) << word.toStdString();
+        qreal left = 1e6;
+        qreal right = 0;
+        for (int offset = at; offset <= at + word.size(); ++offset) {
+            left = std::min(left, laid.cursorToX(offset));
+            right = std::max(right, laid.cursorToX(offset));
         }
         EXPECT_GT(left, previousRight - 1) << word.toStdString();
         previousRight = right;
     }
-    EXPECT_EQ(widget->text(), line) << "the marks that keep the order are only drawn";
+    // The marks that keep the order are only drawn: assistive tools read the caption.
+    EXPECT_NE(drawn, line);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(label.widget());
+    EXPECT_EQ(element->text(QAccessible::Name), line);
+    EXPECT_EQ(label.caption(), line.toStdString());
+    label.setCaption("Es sind noch 9 Tage,\r\nbis zum");
+    EXPECT_EQ(element->text(QAccessible::Name), "Es sind noch 9 Tage,\nbis zum");
 }
 
-TEST(QtLabel, OnlyTheDigitsThatChangedArePaintedOnceTheHandlerReturns) {
+// The countdown hides its label, changes the caption and shows it again, once a second. On the
+// screen that is one repaint of the label once the handler returns; the same caption again is
+// none.
+TEST(QtLabel, ACaptionChangeIsOneRepaintOnceTheHandlerReturnsAndTheSameCaptionNone) {
     platform::qt::QtWindow window(testWindow, platform::common::Twips(15), QIcon());
     auto& label = dynamic_cast<platform::qt::QtLabel&>(window.addLabel(displayLabel()));
     label.setCaption("Es sind noch 9 Tage,\r\n01 Stunden\r\nbis zum");
     window.show();
-    const auto settle = [] {
-        for (int pass = 0; pass < 5; ++pass) {
-            QCoreApplication::processEvents();
-        }
-    };
     settle();
-    platform::qt::CaptionWidget* widget = label.label();
-    const PaintSpy spy(widget);
+    const PaintSpy spy(label.widget());
     label.setVisible(false);
     label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
     label.setVisible(true);
     EXPECT_TRUE(spy.painted.empty()) << "nothing is painted before the handler returns";
     settle();
     ASSERT_EQ(spy.painted.size(), 1U) << "hidden and shown again, it is painted once";
-    const QRect painted = spy.painted.front().boundingRect();
-    const QRect band = widget->lineRect(1);
-    EXPECT_TRUE(band.contains(painted)) << "only the line that changed";
-    EXPECT_TRUE(painted.contains(widget->characterRect(1, 1).adjusted(0, 1, 0, -1)))
-        << "and in it the digit that changed";
-    EXPECT_FALSE(painted.intersects(widget->characterRect(1, 3))) << "not the word after it";
-    EXPECT_EQ(widget->text(), "Es sind noch 9 Tage,\n00 Stunden\nbis zum");
+    EXPECT_EQ(spy.painted.front().boundingRect(), label.widget()->rect()) << "whole";
 
-    // A digit that changes the width of the line moves what follows it.
-    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum 1.");
+    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
     settle();
-    ASSERT_EQ(spy.painted.size(), 2U);
-    EXPECT_TRUE(spy.painted.back().boundingRect().contains(widget->lineRect(2)));
+    EXPECT_EQ(spy.painted.size(), 1U) << "the same caption again";
 }

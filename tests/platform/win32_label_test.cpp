@@ -1,5 +1,5 @@
-// The Win32 labels: fitting to every line, freezing, painting only what changed, and labels
-// drawn over each other.
+// The Win32 labels: fitting to every line, painting a new caption whole in WM_PAINT, labels
+// drawn over each other, and what screen readers and other programs read.
 #include "binding.h"
 #include "designs.h"
 #include "platform/win32/win32_handles.h"
@@ -68,14 +68,15 @@ TEST(Win32Label, ItalicTextKeepsItsLastGlyphInside) {
               binding::textWidth(label, "Hier die Sekunden einstellen"));
 }
 
-TEST(Win32Label, OnlyTheLinesThatChangedAreRepainted) {
+// A new caption is painted in WM_PAINT, the whole label at once, also when the countdown hides
+// the label around the change and shows it again; the same caption again paints nothing.
+TEST(Win32Label, ANewCaptionIsPaintedWholeAndTheSameOneNotAtAll) {
     Win32Window window(testWindow, 15.0);
     auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
     label.setCaption("Es sind noch 9 Tage,\r\n01 Stunden\r\nbis zum");
     window.show();
     UpdateWindow(window.handle());
     UpdateWindow(label.handle());
-    const int line = binding::lineHeight(label);
     RECT client{};
     GetClientRect(label.handle(), &client);
     // Whatever the label paints shows up on this marker; whatever it leaves keeps it.
@@ -95,50 +96,26 @@ TEST(Win32Label, OnlyTheLinesThatChangedAreRepainted) {
         }
         return pixels;
     };
-    const auto rows = [&](const std::vector<COLORREF>& pixels, int top, int bottom) {
-        return std::vector<COLORREF>(pixels.begin() + top * client.right,
-                                     pixels.begin() + bottom * client.right);
-    };
+    const std::vector<COLORREF> untouched(static_cast<std::size_t>(client.right * client.bottom),
+                                          marker);
+
+    mark();
+    label.setVisible(false);
+    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
+    label.setVisible(true);
+    EXPECT_EQ(onScreen(), untouched) << "nothing is drawn before the handler returns";
+    RECT box = updateBox(label.handle());
+    EXPECT_TRUE(EqualRect(&box, &client)) << "the whole label waits for its paint";
+    UpdateWindow(label.handle());
+    EXPECT_EQ(onScreen(), printed(label.handle(), marker)) << "then it shows the caption whole";
+    EXPECT_TRUE(IsWindowVisible(label.handle()));
 
     mark();
     label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum");
-    const std::vector<COLORREF> after = onScreen();
-    const std::vector<COLORREF> whole = printed(label.handle(), marker);
-    EXPECT_EQ(rows(after, line, 2 * line), rows(whole, line, 2 * line))
-        << "the changed line shows its new text at once";
-    const std::vector<COLORREF> untouched(static_cast<std::size_t>(line * client.right), marker);
-    EXPECT_EQ(rows(after, 0, line), untouched) << "the line above stays as it was";
-    EXPECT_EQ(rows(after, 2 * line, 3 * line), untouched) << "and so does the line below";
-    RECT box = updateBox(label.handle());
-    EXPECT_TRUE(IsRectEmpty(&box)) << "and nothing is left to paint later";
-
-    // The countdown hides its label around each change and shows it again at once: that
-    // pair draws the same lines, and no more.
-    mark();
-    label.setVisible(false);
-    label.setCaption("Es sind noch 8 Tage,\r\n00 Stunden\r\nbis zum");
-    label.setVisible(true);
-    const std::vector<COLORREF> paired = onScreen();
-    const std::vector<COLORREF> pairedWhole = printed(label.handle(), marker);
-    EXPECT_EQ(rows(paired, 0, line), rows(pairedWhole, 0, line));
-    EXPECT_EQ(rows(paired, line, 2 * line), untouched);
-    EXPECT_EQ(rows(paired, 2 * line, 3 * line), untouched);
-    win32_input::settle();
-    EXPECT_TRUE(IsWindowVisible(label.handle()));
     box = updateBox(label.handle());
-    EXPECT_TRUE(IsRectEmpty(&box));
-
-    mark();
-    label.setCaption("Es sind noch 8 Tage,\r\n00 Stunden\r\nbis zum");
-    EXPECT_EQ(onScreen(), std::vector<COLORREF>(client.right * client.bottom, marker))
-        << "the same caption again paints nothing";
-    box = updateBox(label.handle());
-    EXPECT_TRUE(IsRectEmpty(&box));
-
-    label.setCaption("Es sind noch 9 Tage,\r\n00 Stunden\r\nbis zum\r\nund weiter");
-    box = updateBox(label.handle());
-    GetClientRect(label.handle(), &client);
-    EXPECT_TRUE(EqualRect(&box, &client)) << "a line more changes the whole label";
+    EXPECT_TRUE(IsRectEmpty(&box)) << "the same caption again paints nothing";
+    UpdateWindow(label.handle());
+    EXPECT_EQ(onScreen(), untouched);
 }
 
 TEST(Win32Label, TransparentLabelsOverEachOtherPaintTheSameWhateverWasThere) {
@@ -164,8 +141,8 @@ TEST(Win32Label, TransparentLabelsOverEachOtherPaintTheSameWhateverWasThere) {
 TEST(Win32Label, NamesWrittenRightToLeftKeepTheGermanReadingOrder) {
     const char* const line = " Heute ist السبت, der 11. أكتوبر 2003 ";
     // A mark after each Arabic name keeps the number after it from joining its run.
-    EXPECT_EQ(drawnLine(line), L" Heute ist السبت\u200E, der 11. أكتوبر\u200E 2003 ");
-    EXPECT_EQ(drawnLine("Es sind noch 9 Tage,"), L"Es sind noch 9 Tage,");
+    EXPECT_EQ(drawnCaption(line), L" Heute ist السبت\u200E, der 11. أكتوبر\u200E 2003 ");
+    EXPECT_EQ(drawnCaption("Es sind noch 9 Tage,\r\nbis zum"), L"Es sind noch 9 Tage,\r\nbis zum");
     Win32Window window(testWindow, 15.0);
     auto& label = dynamic_cast<Win32Label&>(window.addLabel(framedLabel()));
     label.setCaption(line);

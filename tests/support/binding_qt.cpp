@@ -1,6 +1,5 @@
 #include "binding.h"
 
-#include "platform/qt/caption_widget.h"
 #include "platform/qt/qt_calendar.h"
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_message_box.h"
@@ -15,6 +14,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -219,7 +219,16 @@ void restoreColourScheme() {
 }
 
 std::vector<platform::Colour> drawnPixels(platform::Control& control) {
-    const QImage image = widgetOf(control)->grab().toImage();
+    // What the window's backing store holds, which is what its window shows: the control's
+    // part of it, with whatever earlier paints left there.
+    settle();
+    QWidget* widget = widgetOf(control);
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint());
+    const QImage image =
+        window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage();
     std::vector<platform::Colour> pixels;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

@@ -2,12 +2,10 @@
 #include "qt_widgets.h"
 #include "window_fixture.h"
 
-#include "platform/qt/caption_widget.h"
 #include "ui/settings_dialog.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QAccessibleEvent>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -16,7 +14,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace {
@@ -58,51 +55,23 @@ QString expectedName(const std::string& caption) {
     return QString::fromStdString(caption).replace("\r\n", "\n");
 }
 
-// Records the events the labels send while an assistive tool listens. Qt's offscreen platform
-// has no accessibility backend and drops all events, so the labels are asked to hand them here.
-class Listener {
+// Counts the paints of some widgets.
+class PaintCounter : public QObject {
 public:
-    Listener() {
-        events().clear();
-        platform::qt::CaptionWidget::setEventSink(&record);
-    }
-    ~Listener() {
-        platform::qt::CaptionWidget::setEventSink(nullptr);
-        events().clear();
-    }
-    static int count(QObject* object, QAccessible::Event type) {
-        int found = 0;
-        for (const auto& [source, kind] : events()) {
-            found += source == object && kind == type ? 1 : 0;
+    PaintCounter(const std::vector<QWidget*>& widgets, int& paints) : m_paints(paints) {
+        for (QWidget* widget : widgets) {
+            widget->installEventFilter(this);
         }
-        return found;
     }
-    static void clear() { events().clear(); }
 
-    struct Update {
-        int position{-1};
-        QString removed;
-        QString inserted;
-    };
-    // The last text update of each label.
-    static std::map<QObject*, Update>& updates() {
-        static std::map<QObject*, Update> last;
-        return last;
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        m_paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
     }
 
 private:
-    static std::vector<std::pair<QObject*, QAccessible::Event>>& events() {
-        static std::vector<std::pair<QObject*, QAccessible::Event>> recorded;
-        return recorded;
-    }
-    static void record(QAccessibleEvent* event) {
-        events().push_back({event->object(), event->type()});
-        if (event->type() == QAccessible::TextUpdated) {
-            const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
-            updates()[event->object()] = {update->changePosition(), update->textRemoved(),
-                                          update->textInserted()};
-        }
-    }
+    int& m_paints;
 };
 
 } // namespace
@@ -132,10 +101,6 @@ TEST_F(UiTest, EveryLabelOfTheMainWindowReadsAsStaticTextNamedByItsCaptionTheCre
         const QString name = expectedName(label->caption());
         EXPECT_EQ(element->role(), QAccessible::StaticText) << label->caption();
         EXPECT_EQ(element->text(QAccessible::Name), name);
-        QAccessibleTextInterface* text = element->textInterface();
-        ASSERT_NE(text, nullptr) << label->caption();
-        EXPECT_EQ(text->characterCount(), name.size());
-        EXPECT_EQ(text->text(0, text->characterCount()), name);
         EXPECT_FALSE(element->state().invisible);
         EXPECT_EQ(element->rect().size(),
                   dynamic_cast<platform::qt::QtLabel&>(*label).widget()->size());
@@ -143,66 +108,31 @@ TEST_F(UiTest, EveryLabelOfTheMainWindowReadsAsStaticTextNamedByItsCaptionTheCre
     EXPECT_EQ(accessibleOf(form->lblDatum())->text(QAccessible::Name),
               " Heute ist Montag, der 1. März 2004 ")
         << "ordinary spaces, also at the ends";
-
-    // The countdown line by line, as a screen reader walks it.
-    QAccessibleTextInterface* countdown = accessibleOf(form->lblNochZeit())->textInterface();
-    const auto expected = lines(form->lblNochZeit().caption());
-    int offset = 0;
-    for (std::size_t index = 0; index < expected.size(); ++index) {
-        int start = -1;
-        int end = -1;
-        const QString line =
-            countdown->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
-        EXPECT_EQ(line.trimmed().toStdString(),
-                  QString::fromStdString(expected[index]).trimmed().toStdString());
-        EXPECT_EQ(start, offset);
-        offset = end;
-    }
-    EXPECT_EQ(offset, countdown->characterCount());
-
-    // And a line back and a line on, from anywhere in a line; nothing before the first.
-    const QString whole = countdown->text(0, countdown->characterCount());
-    const auto secondStart = static_cast<int>(whole.indexOf(QLatin1Char('\n')) + 1);
-    const auto thirdStart = static_cast<int>(whole.indexOf(QLatin1Char('\n'), secondStart) + 1);
-    ASSERT_GT(thirdStart, secondStart) << "the countdown has at least three lines";
-    int start = 0;
-    int end = 0;
-    EXPECT_EQ(countdown->textBeforeOffset(secondStart + 1, QAccessible::LineBoundary, &start, &end),
-              whole.left(secondStart));
-    EXPECT_EQ(start, 0);
-    EXPECT_EQ(end, secondStart);
-    EXPECT_EQ(countdown->textAfterOffset(1, QAccessible::LineBoundary, &start, &end),
-              whole.mid(secondStart, thirdStart - secondStart));
-    EXPECT_EQ(start, secondStart);
-    EXPECT_EQ(end, thirdStart);
-    EXPECT_TRUE(countdown->textBeforeOffset(1, QAccessible::LineBoundary, &start, &end).isEmpty());
-    EXPECT_EQ(start, -1);
-    EXPECT_EQ(end, -1);
 }
 
-TEST_F(UiTest, ACaptionChangeIsAnnouncedOnceAndATickWithinTheSecondIsNot) {
+// A screen reader reads each label's caption as it is now. A tick within the same second
+// changes no label: nothing repainted, and nothing for assistive tools to hear of.
+TEST_F(UiTest, ANewSecondRenamesTheTimeLabelAndATickWithinTheSecondChangesNoLabel) {
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
     form->Timer1_Timer();
-    const Listener listener;
-    QObject* time = dynamic_cast<platform::qt::QtLabel&>(form->lblZeit()).widget();
-    QObject* date = dynamic_cast<platform::qt::QtLabel&>(form->lblDatum()).widget();
     clock.set(2004, 3, 1, 8, 30, 16);
     form->Timer1_Timer();
-    EXPECT_EQ(Listener::count(time, QAccessible::NameChanged), 1);
-    EXPECT_EQ(Listener::count(time, QAccessible::TextUpdated), 1);
-    EXPECT_EQ(Listener::count(date, QAccessible::NameChanged), 0) << "the date did not change";
-    // Only the changed second is reported as replaced.
-    EXPECT_EQ(Listener::updates()[time].removed, "5");
-    EXPECT_EQ(Listener::updates()[time].inserted, "6");
-    EXPECT_EQ(Listener::updates()[time].position, QString(" Jetzt ist es 08:30:1").size());
     EXPECT_EQ(accessibleOf(form->lblZeit())->text(QAccessible::Name),
               " Jetzt ist es 08:30:16 Uhr ");
+    settle();
 
-    Listener::clear();
+    std::vector<QWidget*> labels;
+    for (platform::Label* label : {&form->lblDatum(), &form->lblZeit(), &form->lblNochZeit()}) {
+        labels.push_back(dynamic_cast<platform::qt::QtLabel&>(*label).widget());
+    }
+    int paints = 0;
+    PaintCounter counter(labels, paints);
     form->Timer1_Timer(); // the same second
-    EXPECT_EQ(Listener::count(time, QAccessible::NameChanged), 0);
-    EXPECT_EQ(Listener::count(time, QAccessible::TextUpdated), 0);
+    settle();
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(accessibleOf(form->lblZeit())->text(QAccessible::Name),
+              " Jetzt ist es 08:30:16 Uhr ");
 }
 
 TEST_F(UiTest, TheDialogsFieldsAreNamedByTheirLabels) {
@@ -441,15 +371,14 @@ TEST_F(UiTest, AClosedDialogsFieldCallsNoHandlerOfTheDialog) {
     EXPECT_EQ(beeper.beeps, beeps) << "the closed dialog's key handler ran";
 }
 
+// The light copy of the credit is no element to assistive tools: Qt drops whatever an element
+// that is not valid tells them, and the window leaves it out of its children, so the credit is
+// read once.
 TEST_F(UiTest, TheLightCopyOfTheCreditTellsAssistiveToolsNothing) {
-    const Listener listener;
     clock.set(2004, 3, 1, 8, 30, 15);
     start();
-    QObject* dark = dynamic_cast<platform::qt::QtLabel&>(form->lblId(0)).widget();
-    QObject* light = dynamic_cast<platform::qt::QtLabel&>(form->lblId(1)).widget();
-    EXPECT_EQ(Listener::count(dark, QAccessible::NameChanged), 1) << "the credit is announced";
-    EXPECT_EQ(Listener::count(light, QAccessible::NameChanged), 0) << "once";
-    EXPECT_EQ(Listener::count(light, QAccessible::TextUpdated), 0);
+    EXPECT_TRUE(accessibleOf(form->lblId(0))->isValid()) << "the credit is an element";
+    EXPECT_FALSE(accessibleOf(form->lblId(1))->isValid()) << "once";
     // What is drawn stays as designed: both copies, the light one in front.
     EXPECT_TRUE(form->lblId(1).isVisible());
     EXPECT_EQ(form->lblId(1).caption(), "Korvendahl 2003");

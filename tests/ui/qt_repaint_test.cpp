@@ -21,8 +21,8 @@ QImage onScreen(platform::Control& control) {
 
 TEST_F(UiTest, ACountdownThatRanOnShowsWhatAFreshStartShows) {
     // Each target lies so far ahead of 00:00:05 that the next second changes the number of
-    // days by a digit or its sign. Then only the lines that changed are repainted, and a
-    // descender ("g" in "Tage") reaches below its line's band at some scales.
+    // days by a digit or its sign: the lines change their width, and a descender ("g" in
+    // "Tage") reaches below its line's band at some scales.
     const char* const targets[] = {"#2027-04-10#", "#2027-01-10#", "#2029-09-26#", "#2026-12-31#"};
     for (const char* target : targets) {
         folder.write("Harrwerk.INI", std::string(target) + "\r\n#00:00:05#\r\n");
