@@ -7,11 +7,16 @@
 #   session              x11: an X11 window manager on an X server, the program on X11;
 #                        nested: a Wayland compositor in a window of an X server, which shows
 #                        and takes keys for it; sway: sway without a screen
-#   program_environment  the variables a program needs in the session, as the desktop's
-#                        session sets them (XDG_CURRENT_DESKTOP picks Qt's platform theme)
-# and these, for the session:
+#   program_environment  the variables a program needs in the session. The desktop's own
+#                        XDG_CURRENT_DESKTOP goes to its window manager alone: by it Qt would
+#                        take its GNOME or KDE theme, and the program meets every desktop
+#                        with Qt's own, as under i3 or sway
+# and offers, for the session:
 #   shoot FILE           a screenshot of the whole screen, as PPM (quicker to write than PNG)
 #   press KEY...         presses keys on the desktop's keyboard, xdotool's names (alt+f)
+#   tree                 sway's tree of windows, as JSON
+# and `within SECONDS COMMAND...`, which repeats the command until it succeeds, for up to
+# SECONDS.
 # X11 desktops tell every window's place and which one is active, sway tells them in its tree
 # of windows (tree), and the nested compositors tell nothing: there a test sees what their
 # screen shows, and what keys do.
@@ -31,50 +36,51 @@
 screen_width=1024
 screen_height=768
 
-# Waits until the X11 window manager manages the screen: until the root window names a window
+milliseconds() {
+    echo $((${EPOCHREALTIME/./} / 1000))
+}
+# Repeats a command until it succeeds, for up to the seconds given.
+within() { # seconds, command...
+    local deadline=$(($(milliseconds) + $1 * 1000))
+    shift
+    until "$@"; do
+        [ "$(milliseconds)" -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+# Whether the X11 window manager manages the screen: whether the root window names a window
 # of the manager's that still exists, and the manager lists _NET_ACTIVE_WINDOW among what it
 # supports, which is what xdotool looks for before it activates a window. A manager sets both
 # once it has taken the screen; a program started before that is mapped as no window manager
 # would, and misses the manager's placement.
-await_window_manager() { # name, log
+x11_ready() {
     local check
-    for _ in $(seq 600); do
-        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p' || true)
-        if [ -n "$check" ] && xwininfo -id "$check" >/dev/null 2>&1 &&
-            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    cat "$2"
-    echo "$1 did not take the screen within 60 s"
-    exit 1
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p' || true)
+    [ -n "$check" ] && xwininfo -id "$check" >/dev/null 2>&1 &&
+        xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'
 }
 
-# Waits until the compositor listens on its Wayland socket.
-await_socket() { # name, log
-    for _ in $(seq 600); do
-        [ -S "$runtime/$wayland_socket" ] && return 0
-        sleep 0.1
+# The nested compositor's window on the X server, once it shows it. Not all of them name it.
+nested_window() {
+    local window
+    for window in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
+        xwininfo -id "$window" 2>/dev/null | grep -q IsViewable && { echo "$window"; return 0; }
     done
-    cat "$2"
-    echo "$1 made no Wayland socket within 60 s"
-    exit 1
+    return 1
+}
+# Whether the compositor listens on its Wayland socket and shows its window.
+nested_ready() {
+    [ -S "$runtime/$wayland_socket" ] && nested_window >/dev/null
 }
 
-# Waits until the nested compositor shows its window on the X server, and gives it the
-# keyboard there. Not all of them name it.
-await_nested_window() { # name, log
-    local window=""
-    for _ in $(seq 600); do
-        for window in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
-            xwininfo -id "$window" 2>/dev/null | grep -q IsViewable && break 2
-        done
-        window=""
-        sleep 0.1
-    done
-    [ -n "$window" ] || { cat "$2"; echo "$1 showed no window within 60 s"; exit 1; }
-    xdotool windowfocus --sync "$window"
+# Whether sway answers. It names its socket and its IPC socket itself.
+sway_ready() {
+    sway_socket=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' 2>/dev/null | head -1)
+    wayland_socket=$(find "$runtime" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' \
+        2>/dev/null | head -1)
+    [ -n "$sway_socket" ] && [ -n "$wayland_socket" ] &&
+        as_user SWAYSOCK="$sway_socket" swaymsg -t get_outputs >/dev/null 2>&1
 }
 
 start_desktop() { # name
@@ -158,40 +164,22 @@ start_desktop() { # name
         exit 2
         ;;
     esac
+    # KWin takes up to half a minute the first time, on a busy machine.
+    if ! within 60 "${session}_ready"; then
+        cat "$log"
+        echo "$name was not ready within 60 s"
+        exit 1
+    fi
     case $session in
-    x11)
-        program_environment+=(DISPLAY="$display" XDG_SESSION_TYPE=x11 QT_QPA_PLATFORM=xcb)
-        await_window_manager "$name" "$log"
-        ;;
-    nested)
-        program_environment+=(WAYLAND_DISPLAY="$wayland_socket" XDG_SESSION_TYPE=wayland
-            QT_QPA_PLATFORM=wayland)
-        await_socket "$name" "$log"
-        await_nested_window "$name" "$log"
-        ;;
-    sway)
-        await_sway "$log"
+    x11) program_environment+=(DISPLAY="$display" XDG_SESSION_TYPE=x11 QT_QPA_PLATFORM=xcb) ;;
+    nested | sway)
         program_environment+=(WAYLAND_DISPLAY="$wayland_socket" XDG_SESSION_TYPE=wayland
             QT_QPA_PLATFORM=wayland)
         ;;
     esac
-}
-
-# sway names its socket and its IPC socket itself; it is ready once it answers there.
-await_sway() { # log
-    for _ in $(seq 600); do
-        sway_socket=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' 2>/dev/null | head -1)
-        wayland_socket=$(find "$runtime" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' \
-            2>/dev/null | head -1)
-        if [ -n "$sway_socket" ] && [ -n "$wayland_socket" ] &&
-            as_user SWAYSOCK="$sway_socket" swaymsg -t get_outputs >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    cat "$1"
-    echo "sway did not answer within 60 s"
-    exit 1
+    # Keys typed on the X server go to the nested compositor's window.
+    [ $session = nested ] && xdotool windowfocus --sync "$(nested_window)"
+    return 0
 }
 
 shoot() { # file

@@ -45,19 +45,6 @@ not_checked() { # what, why
     note "not checked: $1 ($2)"
 }
 
-# Repeats a command until it succeeds, for up to the seconds given.
-milliseconds() {
-    echo $((${EPOCHREALTIME/./} / 1000))
-}
-within() { # seconds, command...
-    local deadline=$(($(milliseconds) + $1 * 1000))
-    shift
-    until "$@"; do
-        [ "$(milliseconds)" -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
-
 # An installed copy in a folder of the user's own, with a target some 400 days ahead, so that
 # the countdown's lines keep their shape whatever the day.
 prefix=$work/prefix
