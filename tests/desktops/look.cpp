@@ -3,8 +3,9 @@
 // (224, 224, 224) inside a one-pixel frame, and compares what they show.
 //
 //   look lines SHOT           prints each display line found, top to bottom, as "x y width
-//                             height" of its frame; with the main window shown, the date, the
-//                             time and the countdown
+//                             height" of its frame, and "cut" after it where the frame is not
+//                             whole; with the main window shown, the date, the time and the
+//                             countdown
 //   look ticked BEFORE AFTER  whether the time and the countdown lines, where BEFORE shows them,
 //                             show something else in AFTER: prints "time countdown", each
 //                             "changed" or "same"
@@ -15,9 +16,10 @@
 //                             control whole: the countdown line's frame on all four sides, and
 //                             nothing that runs into the area's right edge below the time line
 //
-// Exits 0 with its answer, 1 when a picture shows something other than it should ("whole"
-// with a control cut, "lines" without the time and the countdown line), 2 on a wrong call or
-// a picture that cannot be read.
+// Pixels count as different where an eye sees it, not where a compositor dithers its
+// background a step differently. Exits 0 with its answer, 1 when a picture shows something
+// other than it should ("whole" with a control cut; no time and countdown lines), 2 on a wrong
+// call or a picture that cannot be read.
 #include <QColor>
 #include <QImage>
 #include <QPoint>
