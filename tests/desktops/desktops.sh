@@ -14,6 +14,7 @@
 # and offers, for the session:
 #   shoot FILE           a screenshot of the whole screen, as PPM (quicker to write than PNG)
 #   press KEY...         presses keys on the desktop's keyboard, xdotool's names (alt+f)
+#   press_at_once KEY... the same, one key right after the other
 #   tree                 sway's tree of windows, as JSON
 # and `within SECONDS COMMAND...`, which repeats the command until it succeeds, for up to
 # SECONDS.
@@ -198,13 +199,22 @@ tree() {
 }
 
 press() { # keys, as xdotool names them
+    press_keys 50 "$@"
+}
+# Presses the keys one right after the other, as a fast typist or a script does.
+press_at_once() { # keys, as xdotool names them
+    press_keys 1 "$@"
+}
+press_keys() { # milliseconds between the keys, keys
+    local pause=$1
+    shift
     case $session in
-    x11 | nested) xdotool key --delay 50 "$@" ;;
+    x11 | nested) xdotool key --delay "$pause" "$@" ;;
     sway)
         # Each wtype brings a keyboard of its own, whose first keys get lost while the
         # program takes in the new keyboard's keymap: F13 first, which the program takes for
         # nothing, and a pause.
-        local key arguments=(-k F13 -s 200)
+        local key arguments=(-d "$pause" -k F13 -s 200)
         for key in "$@"; do
             case $key in
             alt+*) arguments+=(-M alt -k "${key#alt+}" -m alt) ;;

@@ -11,12 +11,15 @@
 #   - the dialog opens over the main window (its middle within the main window), not in a
 #     corner of the screen nor in its middle;
 #   - the main window comes back where it was each time the dialog closes, five times over;
+#   - Enter typed right after Esc goes to the dialog that Esc opens, or nowhere, never to the
+#     main window hidden by then;
 #   - no control is cut: the countdown line's frame is whole, and below the time line nothing
 #     runs into the right edge of the client area ("Fertig" ends inside it).
 # What the window system does not tell is not checked, and the script says so as it runs:
 #   - the nested Wayland compositors (mutter, KWin, weston) tell no window's place and no
 #     focus: there the focus shows only by what the keys do, where the dialog opens is not
-#     checked, and of the client area only the countdown line's frame (its edge is unknown);
+#     checked, nor where Enter typed right after Esc goes, and of the client area only the
+#     countdown line's frame (its edge is unknown);
 #   - under Wayland the compositor places every window shown anew, so whether the main window
 #     comes back where it was is checked on X11 alone, and on sway the main window is left
 #     where sway put it (the program cannot move it).
@@ -306,6 +309,33 @@ for opening in 1 2 3 4 5; do
             fail "opening $opening: the main window came back at ${back% * *}, not at ${placed% * *}"
     fi
 done
+# Esc and Enter at once, faster than the main window hands the keyboard to the dialog: Enter
+# goes to the dialog (OK) or nowhere, never to the main window, which is hidden by then and
+# would take it for "Fertig" and ask to end the program.
+case $session in
+x11 | sway)
+    saved=$(stat -c %i:%Y "$settings")
+    settled() { shown "$question_title" || { resaved && gone "$dialog_title" && shown "$main_title"; }; }
+    press_at_once Escape Return
+    within 5 settled || true
+    # A question comes a moment after the dialog, if it comes.
+    sleep 0.5
+    if shown "$question_title"; then
+        fail "Enter typed right after Esc reached the hidden main window, which asks to end the program"
+        press Escape
+        sleep 0.5
+    elif shown "$dialog_title"; then
+        note "Enter typed right after Esc went nowhere: the dialog did not have the keyboard yet"
+    else
+        note "Enter typed right after Esc pressed the dialog's OK"
+    fi
+    shown "$dialog_title" && press Escape
+    within 10 shown "$main_title" || fail "after Esc and Enter at once, the main window did not come back"
+    sleep 0.5
+    ;;
+nested) not_checked "where keys typed right after Esc go" "the compositor does not tell which window is shown" ;;
+esac
+
 ticks "after the dialog"
 
 # Nothing cut, in the client area as the window system shows it.
