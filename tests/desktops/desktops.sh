@@ -109,7 +109,10 @@ start_desktop() { # name
         ;;
     kwin-x11)
         session=x11
-        as_user "${x11[@]}" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 kwin_x11 >"$log" 2>&1 &
+        # As kwin_wayland's below.
+        cp "$(command -v kwin_x11)" "$work/kwin_x11"
+        as_user "${x11[@]}" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 "$work/kwin_x11" \
+            >"$log" 2>&1 &
         pids+=($!)
         ;;
     xfwm4)
@@ -133,8 +136,8 @@ start_desktop() { # name
         ;;
     kwin-wayland)
         session=nested
-        # The installed program carries file capabilities that a container refuses to grant;
-        # a copy carries none, and needs none.
+        # The installed program may carry file capabilities, which a container refuses to
+        # grant, and then it does not start at all; a copy carries none, and needs none.
         cp /usr/bin/kwin_wayland "$work/kwin_wayland"
         as_user "${x11[@]}" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE \
             KDE_SESSION_VERSION=5 "$work/kwin_wayland" --x11-display "$display" \
