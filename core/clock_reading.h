@@ -11,8 +11,6 @@ namespace core {
 struct ClockReading {
     DateTime time;
     int millisecond{0}; // [0, 999]
-
-    friend constexpr bool operator==(const ClockReading&, const ClockReading&) = default;
 };
 
 // How long from this reading until the clock shows its next second, in milliseconds: [1, 1000].
