@@ -47,7 +47,7 @@ void loadNoPluginsFromBesideTheProgram(const std::optional<std::string>& program
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The window wakes ten times a second for months on end. Qt's own event dispatcher
+    // The window wakes every second for months on end. Qt's own event dispatcher
     // handles such a wake-up with less work than the GLib one; a user can still choose GLib.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
         qputenv("QT_NO_GLIB", "1");

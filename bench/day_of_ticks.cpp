@@ -1,5 +1,5 @@
-// Drives the real main window through 24 simulated hours of 100 ms ticks on Qt's offscreen
-// platform and reports how much resident memory grew meanwhile.
+// Drives the real main window through 24 simulated hours of ticks, one as each second begins,
+// on Qt's offscreen platform and reports how much resident memory grew meanwhile.
 #include "fakes.h"
 #include "process_memory.h"
 
@@ -31,9 +31,7 @@ int main(int argc, char* argv[]) {
     const auto runSeconds = [&](std::int64_t from, std::int64_t to) {
         for (std::int64_t second = from; second < to; ++second) {
             clock.current = begin + std::chrono::seconds{second};
-            for (int tick = 0; tick < 10; ++tick) {
-                window.Timer1_Timer();
-            }
+            window.Timer1_Timer();
             if (second % 60 == 0) {
                 QApplication::processEvents(); // lets paint events come and go as they would
             }
@@ -47,7 +45,7 @@ int main(int argc, char* argv[]) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const long after = residentKilobytes();
-    std::printf("ticks: %d, rebuilds: %d, wall time: %.1f s\n", 864'000, 86'400, seconds);
+    std::printf("ticks and rebuilds: %d, wall time: %.1f s\n", 86'400, seconds);
     std::printf("resident memory: %ld kB before, %ld kB after, growth %ld kB\n", before, after,
                 after - before);
     std::printf("last caption: %s\n", window.lblZeit().caption().c_str());

@@ -6,14 +6,17 @@ a 100 ms timer, with the same manifest, built from bench/ with the same toolchai
   memory     peak resident memory of the program's process
   idle CPU   CPU time over the idle period: the program's process, and with it the Wine
              processes of its prefix (the Wine server does much of a window's work)
+  wake-ups   how often a second the program's main thread went to sleep over the idle
+             period, and so woke again (its voluntary context switches; under Wine each wait
+             for an answer of the Wine server counts too), and the same for all its threads
 
 The programs idle at the same time, each in a Wine prefix of its own, so that each has its own
 Wine server. For reference it also shows the bare window without a manifest, and a bare clock:
 the same window with a push button of the common controls that draws the time each second.
 
-With --variant NAME=PATH (as often as wanted), other builds of harrwerk.exe idle at the same
-time beside it, each in a folder and a prefix of its own: a build with one mechanism taken out
-shows, in the same run, what that mechanism saves.
+With --variant NAME=PATH (as often as wanted), other builds of harrwerk.exe start in turn with
+it and idle at the same time beside it, each in a folder and a prefix of its own: a build with
+one mechanism taken out shows, in the same run, what that mechanism saves.
 
 Usage: bench/footprint_wine.py [--runs N] [--starts N] [--idle SECONDS] [--build FOLDER]
                                [--variant NAME=PATH ...]
@@ -30,7 +33,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from process_stats import cpu_seconds, peak_resident_kb, stop
+from process_stats import cpu_seconds, peak_resident_kb, sleeps, stop
 
 ROOT = Path(__file__).resolve().parent.parent
 GOALS = {"start-up": 1.2, "memory": 1.05, "idle CPU": 1.4}
@@ -84,16 +87,16 @@ def probe(build, prefix, program):
 
 
 def one_run(build, prefixes, programs, variants, idle, starts):
-    result = {name: {"start-up": []} for name in programs}
+    result = {name: {"start-up": []} for name in {**programs, **variants}}
     # Start-up: the programs take turns in the same prefix, each alone.
     for _ in range(starts):
-        for name, path in programs.items():
+        for name, path in {**programs, **variants}.items():
             pid, milliseconds = probe(build, prefixes[0], (name, path))
             result[name]["start-up"].append(milliseconds)
             time.sleep(0.3)
             stop(pid)
             time.sleep(0.3)
-    for name in programs:
+    for name in result:
         result[name]["start-up"] = statistics.median(result[name]["start-up"])
     # Memory and idle CPU: each program in a prefix of its own, all at the same time.
     running = {}
@@ -101,7 +104,8 @@ def one_run(build, prefixes, programs, variants, idle, starts):
         running[name] = (probe(build, prefix, (name, path))[0], prefix)
     time.sleep(3)  # let start-up work settle before idling is measured
     def sample():
-        return {name: (cpu_seconds(pid), sum(cpu_seconds(p) for p in prefix_processes(prefix)))
+        return {name: (cpu_seconds(pid), sum(cpu_seconds(p) for p in prefix_processes(prefix)),
+                       sleeps(pid))
                 for name, (pid, prefix) in running.items()}
     before = sample()
     time.sleep(idle)
@@ -110,6 +114,8 @@ def one_run(build, prefixes, programs, variants, idle, starts):
         result.setdefault(name, {})["memory"] = peak_resident_kb(pid)
         result[name]["idle CPU"] = (after[name][0] - before[name][0]) * 1000
         result[name]["idle CPU with Wine"] = (after[name][1] - before[name][1]) * 1000
+        result[name]["wake-ups"] = (after[name][2][0] - before[name][2][0]) / idle
+        result[name]["wake-ups, all threads"] = (after[name][2][1] - before[name][2][1]) / idle
         stop(pid)
     return result
 
@@ -202,6 +208,16 @@ def main():
                                 for run in runs)
                 print(f"  {name:<17} {median(name, figure):>9.1f} ms {ratio:>7.2f} "
                       f"{ratio - ours:>+11.2f}  {each}")
+    print("Wake-ups a second while idle, the program's process (medians): main thread, all "
+          "threads")
+    for name in ("harrwerk", *variants, "window", "plain", "clock"):
+        print(f"  {name:<17} {median(name, 'wake-ups'):>7.1f} "
+              f"{median(name, 'wake-ups, all threads'):>7.1f}")
+    if variants:
+        print("Start-up and memory beside it (medians)")
+        for name in ("harrwerk", *variants):
+            print(f"  {name:<17} start-up {median(name, 'start-up'):>7.1f} ms, "
+                  f"memory {median(name, 'memory') / 1024:>5.1f} MB")
     return 1 if failed else 0
 
 

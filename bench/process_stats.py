@@ -30,3 +30,21 @@ def stop(pid):
         os.waitpid(pid, 0)
     except (ProcessLookupError, ChildProcessError):
         pass
+
+
+def sleeps(pid):
+    """How often the process's main thread, and all its threads together, have gone to sleep
+    (voluntary context switches): each time is one wake-up after it. A process that has gone
+    counts as none."""
+    main = total = 0
+    try:
+        for task in Path(f"/proc/{pid}/task").iterdir():
+            for line in (task / "status").read_text().splitlines():
+                if line.startswith("voluntary_ctxt_switches:"):
+                    count = int(line.split()[1])
+                    total += count
+                    if task.name == str(pid):
+                        main = count
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return main, total

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock_reading.h"
 #include "core/date_time.h"
 #include "core/regional_settings.h"
 
@@ -197,20 +198,23 @@ public:
     virtual void setOnRescale(std::function<void()> handler) = 0;
 };
 
-// A timer is created stopped, so that nothing ticks before its owner is ready for it.
+// A timer calls its handler once each time it is started, on the user-interface thread between
+// the other events. It is created stopped, so that nothing ticks before its owner is ready for it.
 class Timer {
 public:
     virtual ~Timer() = default;
-    virtual void setEnabled(bool enabled) = 0;
+    // The handler runs once, no sooner than this many milliseconds from now and as soon after as
+    // the system allows; a tick still due is dropped. The handler may start the timer again.
+    virtual void start(int milliseconds) = 0;
+    // Drops the tick still due, if any.
+    virtual void stop() = 0;
 };
 
 class Toolkit {
 public:
     virtual ~Toolkit() = default;
     virtual std::unique_ptr<Window> createWindow(const WindowDesign& design) = 0;
-    // The timer calls onTick every interval once it is enabled.
-    virtual std::unique_ptr<Timer> createTimer(int intervalMilliseconds,
-                                               std::function<void()> onTick) = 0;
+    virtual std::unique_ptr<Timer> createTimer(std::function<void()> onTick) = 0;
     // Runs the task once control is back in the event loop, after the current handler.
     virtual void defer(std::function<void()> task) = 0;
     virtual core::RegionalSettings regionalSettings() const = 0;
@@ -221,11 +225,11 @@ public:
     virtual void quit(int status) = 0;
 };
 
-// The local clock, read in whole seconds.
+// The local clock: the second it shows, and how far into that second it is.
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual core::DateTime now() = 0;
+    virtual core::ClockReading read() = 0;
 };
 
 enum class Answer { Yes, No };

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "core/clock_reading.h"
 #include "core/countdown.h"
 #include "settings/program_folder.h"
 #include "settings/settings_file.h"
@@ -22,6 +23,10 @@ constexpr Colour black{0, 0, 0};
 const Font buttonFont{"MS Sans Serif", 13.5};
 const Font displayFont{"MS Sans Serif", 13.5};
 const Font creditFont{"MS Sans Serif", 9.75, true};
+
+// The first tick comes this long after start-up, so that the one-time layout does not wait for
+// the clock's next second; each later tick comes as the clock shows its next second.
+constexpr int firstTickMilliseconds = 100;
 
 // The background is designed, so the text colour is too: the system's text colour could
 // vanish on light grey in a dark colour scheme.
@@ -75,7 +80,7 @@ frmHarrwerk::frmHarrwerk(const platform::Services& services)
             arrange();
         }
     });
-    m_timer1 = m_services.toolkit.createTimer(100, [this] { Timer1_Timer(); });
+    m_timer1 = m_services.toolkit.createTimer([this] { Timer1_Timer(); });
     // Names, patterns and separators are taken anew when the user changes them; the next
     // second shows them, as the system's own clock does.
     m_services.toolkit.setOnRegionalSettingsChanged(
@@ -96,11 +101,11 @@ void frmHarrwerk::Load() {
         m_services.messageBox.warn(loaded.reason, "Frohes Erwarten!");
     }
     Abstand = margin();
-    AltZeit = m_services.clock.now();
+    AltZeit = m_services.clock.read().time;
     Anzeige(AltZeit);
     // The timer starts only now: a message box above runs an event loop of its own, and a
     // tick during it would lay out the window before its margin is known.
-    m_timer1->setEnabled(true);
+    m_timer1->start(firstTickMilliseconds);
 }
 
 void frmHarrwerk::Show() {
@@ -132,18 +137,21 @@ void frmHarrwerk::Anzeige(core::DateTime now) {
 }
 
 void frmHarrwerk::Timer1_Timer() {
-    // One reading serves both the comparison and the rebuild, so the display shows exactly
-    // the second that was compared.
-    const core::DateTime now = m_services.clock.now();
+    // One reading serves the comparison, the rebuild and the next tick, so the display shows
+    // exactly the second that was compared, and the next tick comes as that second ends.
+    const core::ClockReading reading = m_services.clock.read();
+    const core::DateTime now = reading.time;
     if (now != AltZeit) {
         Anzeige(now);
         AltZeit = now;
-        m_arrangeAfterRefresh = false;
     }
-    if (!Angeordnet && !m_arrangeAfterRefresh) {
+    if (!Angeordnet) {
         arrange();
         Angeordnet = true;
     }
+    // Waking only when the second changes, the window wakes once a second, whether shown or
+    // hidden.
+    m_timer1->start(core::millisecondsToNextSecond(reading));
 }
 
 std::int32_t frmHarrwerk::margin() const {
@@ -173,7 +181,7 @@ void frmHarrwerk::arrange() {
 
 void frmHarrwerk::arrangeAgain() {
     m_lblNochZeit->setAutoSize(true);
-    AltZeit = m_services.clock.now();
+    AltZeit = m_services.clock.read().time;
     Anzeige(AltZeit);
     arrange();
     Angeordnet = true;
@@ -208,7 +216,7 @@ platform::CloseAnswer frmHarrwerk::Form_QueryUnload() {
 }
 
 void frmHarrwerk::unloaded() {
-    m_timer1->setEnabled(false);
+    m_timer1->stop();
     m_services.toolkit.quit(0);
 }
 

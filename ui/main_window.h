@@ -77,8 +77,6 @@ private:
 
     std::int32_t Abstand{0};
     bool Angeordnet{false};
-    // The layout waits for the next refresh, which brings the new target's captions.
-    bool m_arrangeAfterRefresh{false};
     bool m_shownBefore{false};
 
     platform::Services m_services;

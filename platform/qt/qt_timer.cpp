@@ -2,19 +2,20 @@
 
 namespace platform::qt {
 
-QtTimer::QtTimer(int intervalMilliseconds, std::function<void()> onTick) {
-    m_timer.setInterval(intervalMilliseconds);
-    // Ticks only look at the clock; a coarse timer lets the system bundle wake-ups.
-    m_timer.setTimerType(Qt::CoarseTimer);
+QtTimer::QtTimer(std::function<void()> onTick) {
+    m_timer.setSingleShot(true);
+    // A precise timer never fires early; a coarse one may, by up to 5 % of its interval, and a
+    // tick set for the change of the second would then find the old second still showing.
+    m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, std::move(onTick));
 }
 
-void QtTimer::setEnabled(bool enabled) {
-    if (enabled) {
-        m_timer.start();
-    } else {
-        m_timer.stop();
-    }
+void QtTimer::start(int milliseconds) {
+    m_timer.start(milliseconds);
+}
+
+void QtTimer::stop() {
+    m_timer.stop();
 }
 
 } // namespace platform::qt

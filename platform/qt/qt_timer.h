@@ -6,12 +6,14 @@
 
 namespace platform::qt {
 
-// A timer made stopped, whose ticks arrive on the event loop between the other events.
+// A single-shot timer, made stopped, whose tick arrives on the event loop between the other
+// events.
 class QtTimer final : public Timer {
 public:
-    QtTimer(int intervalMilliseconds, std::function<void()> onTick);
+    explicit QtTimer(std::function<void()> onTick);
 
-    void setEnabled(bool enabled) override;
+    void start(int milliseconds) override;
+    void stop() override;
 
 private:
     QTimer m_timer;

@@ -60,9 +60,8 @@ std::unique_ptr<Window> QtToolkit::createWindow(const WindowDesign& design) {
     return std::make_unique<QtWindow>(design, twips, m_icon);
 }
 
-std::unique_ptr<Timer> QtToolkit::createTimer(int intervalMilliseconds,
-                                              std::function<void()> onTick) {
-    return std::make_unique<QtTimer>(intervalMilliseconds, std::move(onTick));
+std::unique_ptr<Timer> QtToolkit::createTimer(std::function<void()> onTick) {
+    return std::make_unique<QtTimer>(std::move(onTick));
 }
 
 void QtToolkit::defer(std::function<void()> task) {

@@ -26,8 +26,7 @@ public:
     QtToolkit();
 
     std::unique_ptr<Window> createWindow(const WindowDesign& design) override;
-    std::unique_ptr<Timer> createTimer(int intervalMilliseconds,
-                                       std::function<void()> onTick) override;
+    std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
     void defer(std::function<void()> task) override;
     core::RegionalSettings regionalSettings() const override;
     void setOnRegionalSettingsChanged(std::function<void()> handler) override;

@@ -4,13 +4,13 @@
 
 namespace platform::win32 {
 
-// The local clock as Windows keeps it, in whole seconds.
+// The local clock as Windows keeps it, to the millisecond.
 class Win32Clock final : public Clock {
 public:
-    core::DateTime now() override;
+    core::ClockReading read() override;
 
 private:
-    core::DateTime m_lastReading;
+    core::DateTime m_lastTime;
 };
 
 } // namespace platform::win32

@@ -5,19 +5,22 @@
 
 namespace platform::win32 {
 
-// A window timer, made stopped: its ticks arrive as messages on the thread that made it,
-// between the other messages, so a tick never interrupts a handler.
+// A window timer that ticks once each time it is started, made stopped: its tick arrives as a
+// message on the thread that made it, between the other messages, so it never interrupts a
+// handler.
 class Win32Timer final : public Timer {
 public:
-    Win32Timer(int intervalMilliseconds, std::function<void()> onTick);
+    explicit Win32Timer(std::function<void()> onTick);
     ~Win32Timer() override;
+    Win32Timer(const Win32Timer&) = delete;
+    Win32Timer& operator=(const Win32Timer&) = delete;
 
-    void setEnabled(bool enabled) override;
+    void start(int milliseconds) override;
+    void stop() override;
 
 private:
     std::function<void()> m_onTick;
-    UINT m_interval;
-    bool m_enabled{false};
+    bool m_enabled{false}; // a tick is due
     MessageWindow m_window;
 };
 

@@ -33,9 +33,8 @@ std::unique_ptr<Window> Win32Toolkit::createWindow(const WindowDesign& design) {
     return window;
 }
 
-std::unique_ptr<Timer> Win32Toolkit::createTimer(int intervalMilliseconds,
-                                                 std::function<void()> onTick) {
-    return std::make_unique<Win32Timer>(intervalMilliseconds, std::move(onTick));
+std::unique_ptr<Timer> Win32Toolkit::createTimer(std::function<void()> onTick) {
+    return std::make_unique<Win32Timer>(std::move(onTick));
 }
 
 void Win32Toolkit::defer(std::function<void()> task) {

@@ -281,11 +281,15 @@ TEST(Win32WindowFrame, MovedToAScreenOfAnotherResolutionEverythingGrowsWithIt) {
 TEST(Win32Toolkit, TimersTickAndDeferredWorkRunsOnTheMessageLoop) {
     Win32Toolkit toolkit;
     int ticks = 0;
-    const auto timer = toolkit.createTimer(10, [&ticks] { ++ticks; });
+    std::unique_ptr<platform::Timer> timer;
+    timer = toolkit.createTimer([&ticks, &timer] {
+        ++ticks;
+        timer->start(10);
+    });
     Sleep(30);
     win32_input::settle();
     EXPECT_EQ(ticks, 0) << "a timer is made stopped";
-    timer->setEnabled(true);
+    timer->start(10);
     std::vector<int> order;
     toolkit.defer([&order] { order.push_back(1); });
     toolkit.defer([&order] { order.push_back(2); });
@@ -297,7 +301,7 @@ TEST(Win32Toolkit, TimersTickAndDeferredWorkRunsOnTheMessageLoop) {
     }
     EXPECT_GE(ticks, 3);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
-    timer->setEnabled(false);
+    timer->stop();
     const int stopped = ticks;
     Sleep(50);
     win32_input::settle();

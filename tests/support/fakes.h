@@ -2,23 +2,33 @@
 
 #include "platform/toolkit.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 // Stand-ins for what a test must control: the clock, the answers of message boxes and the beep.
+// The clock stands still at the reading a test sets, unless the test lets it run.
 class FakeClock final : public platform::Clock {
 public:
-    core::DateTime now() override {
-        ++reads;
-        return current;
-    }
-    void set(int year, int month, int day, int hour, int minute, int second);
+    core::ClockReading read() override;
+    void set(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
+    // From now on the clock runs on from its reading as time passes (steadily, whatever the
+    // machine's own clock does), until the test sets a reading again; set() while it runs sets
+    // it to run on from there.
+    void run();
+
     core::DateTime current;
+    int millisecond{0};
     int reads{0};
+    core::ClockReading last; // the reading it gave last
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> m_runningSince;
 };
 
 class FakeMessageBox final : public platform::MessageBox {
@@ -64,10 +74,8 @@ public:
     std::unique_ptr<platform::Window> createWindow(const platform::WindowDesign& design) override {
         return m_toolkit->createWindow(design);
     }
-    std::unique_ptr<platform::Timer> createTimer(int interval,
-                                                 std::function<void()> onTick) override {
-        return m_toolkit->createTimer(interval, std::move(onTick));
-    }
+    // The binding's timer, which notes how long each start asked it to wait.
+    std::unique_ptr<platform::Timer> createTimer(std::function<void()> onTick) override;
     void defer(std::function<void()> task) override { m_toolkit->defer(std::move(task)); }
     core::RegionalSettings regionalSettings() const override { return regional; }
     // The binding tells of a change as the system reports it.
@@ -80,6 +88,10 @@ public:
     // What regionalSettings() gives: German unless a test sets others.
     core::RegionalSettings regional;
     int quitStatus{-1};
+    // The wait each start of a timer asked for, in milliseconds, in order.
+    std::vector<int> timerStarts;
+    // Runs after each tick's handler, when a test wants to watch the ticks.
+    std::function<void()> afterTick;
 
 private:
     std::unique_ptr<platform::Toolkit> m_toolkit;

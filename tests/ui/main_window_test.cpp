@@ -79,9 +79,12 @@ TEST_F(UiTest, ABadFileIsReportedOnceAndTheDefaultsCount) {
     EXPECT_EQ(folder.read("Harrwerk.INI"), "garbage\r\n");
 }
 
-TEST_F(UiTest, TicksRebuildOnlyWhenTheSecondChanges) {
-    clock.set(2004, 3, 1, 8, 30, 15);
+// Each tick is set for the moment the clock shows its next second, from the reading it showed;
+// the first comes a tenth of a second after start-up, for the one-time layout.
+TEST_F(UiTest, TicksRebuildOnlyWhenTheSecondChangesAndComeAsItChanges) {
+    clock.set(2004, 3, 1, 8, 30, 15, 400);
     start();
+    EXPECT_EQ(toolkit.timerStarts, std::vector<int>{100});
     const auto rebuiltSince = [this](const char* marker) {
         const bool rebuilt = form->lblZeit().caption() != marker;
         form->lblZeit().setCaption(marker);
@@ -89,27 +92,88 @@ TEST_F(UiTest, TicksRebuildOnlyWhenTheSecondChanges) {
     };
     rebuiltSince("marker");
     struct Step {
-        int hour, minute, second;
+        const char* what;
+        int hour, minute, second, millisecond;
         bool rebuild;
+        int wait; // until the next tick
     };
     const Step steps[] = {
-        {8, 30, 15, false}, // the first tick falls within the start-up second
-        {8, 30, 15, false}, {8, 30, 16, true}, {8, 30, 16, false},
-        {8, 30, 16, false}, {8, 30, 17, true}, {8, 30, 10, true}, // the clock was set back
-        {8, 30, 10, false}, {9, 0, 0, true},
+        {"the first tick falls within the start-up second", 8, 30, 15, 500, false, 500},
+        {"the tick at the change", 8, 30, 16, 0, true, 1000},
+        {"a tick that came early, just before the change", 8, 30, 16, 998, false, 2},
+        {"the tick just after it", 8, 30, 17, 1, true, 999},
+        {"a late tick", 8, 30, 18, 40, true, 960},
+        {"the clock set back", 8, 30, 10, 620, true, 380},
+        {"a tick within that second", 8, 30, 10, 999, false, 1},
+        {"the clock set forward", 9, 0, 0, 5, true, 995},
     };
     for (const Step& step : steps) {
-        clock.set(2004, 3, 1, step.hour, step.minute, step.second);
+        clock.set(2004, 3, 1, step.hour, step.minute, step.second, step.millisecond);
         const int readsBefore = clock.reads;
         form->Timer1_Timer();
         EXPECT_EQ(clock.reads - readsBefore, 1) << "one clock reading per tick";
-        EXPECT_EQ(rebuiltSince("marker"), step.rebuild)
-            << step.hour << ":" << step.minute << ":" << step.second;
-        EXPECT_EQ(form->AltZeit, clock.current);
+        EXPECT_EQ(rebuiltSince("marker"), step.rebuild) << step.what;
+        EXPECT_EQ(form->AltZeit, clock.current) << step.what;
+        EXPECT_EQ(toolkit.timerStarts.back(), step.wait) << step.what;
     }
+    EXPECT_EQ(toolkit.timerStarts.size(), std::size(steps) + 1) << "each tick sets the next";
     clock.set(2004, 3, 1, 9, 0, 1);
     form->Timer1_Timer();
     EXPECT_EQ(form->lblZeit().caption(), " Jetzt ist es 09:00:01 Uhr ");
+}
+
+// On the binding's real timer, with a clock that runs as time passes: after the first tick, each
+// tick finds a new second (none comes before the change and finds the old one), the hidden
+// window keeps ticking, and a clock set back or forward is shown at the next tick, which is
+// never more than a second away.
+TEST_F(UiTest, OnTheRealTimerEachTickAfterTheFirstShowsANewSecond) {
+    clock.set(2004, 3, 1, 8, 30, 15, 850);
+    clock.run();
+    struct Seen {
+        core::ClockReading reading;
+        std::string timeLine;
+    };
+    std::vector<Seen> seen;
+    toolkit.afterTick = [this, &seen] {
+        seen.push_back({clock.last, form->lblZeit().caption()});
+        if (seen.size() == 1) {
+            form->Hide();
+        } else if (seen.size() == 2) {
+            clock.set(2004, 3, 1, 8, 0, 0, 990); // set back, late in its second
+        } else if (seen.size() == 4) {
+            clock.set(2004, 3, 1, 9, 30, 0, 995); // set forward
+        }
+    };
+    start();
+    for (int waited = 0; seen.size() < 6 && waited < 10'000; waited += 10) {
+        binding::wait(10);
+    }
+    toolkit.afterTick = nullptr;
+    ASSERT_GE(seen.size(), 6u);
+    EXPECT_FALSE(form->window().isVisible());
+    for (std::size_t tick = 0; tick < seen.size(); ++tick) {
+        const core::DateTime time = seen[tick].reading.time;
+        const auto twoDigits = [](int value) {
+            return (value < 10 ? "0" : "") + std::to_string(value);
+        };
+        EXPECT_EQ(seen[tick].timeLine, " Jetzt ist es " + twoDigits(time.hour()) + ":" +
+                                           twoDigits(time.minute()) + ":" +
+                                           twoDigits(time.second()) + " Uhr ")
+            << "tick " << tick;
+        if (tick > 0) {
+            EXPECT_NE(time, seen[tick - 1].reading.time)
+                << "tick " << tick << " came before the second changed, at "
+                << seen[tick].reading.millisecond << " ms";
+        }
+    }
+    EXPECT_EQ(seen[2].reading.time.hour() * 60 + seen[2].reading.time.minute(), 8 * 60)
+        << "the clock set back is shown at the next tick";
+    EXPECT_EQ(seen[4].reading.time.hour() * 60 + seen[4].reading.time.minute(), 9 * 60 + 30)
+        << "the clock set forward is shown at the next tick";
+    EXPECT_EQ(toolkit.timerStarts.front(), 100);
+    for (const int wait : toolkit.timerStarts) {
+        EXPECT_LE(wait, 1000);
+    }
 }
 
 TEST_F(UiTest, TheFirstTickFitsTheWindowOnceAndForAll) {
@@ -187,8 +251,8 @@ TEST_F(UiTest, YesEndsTheProgramWithStatusZero) {
     messages.answers = {Answer::Yes};
     toolkit.defer([this] { binding::closeAsWindowSystem(form->window()); });
     // A safety net so that a broken close cannot hang the test run.
-    const auto safetyNet = toolkit.createTimer(5000, [this] { toolkit.quit(99); });
-    safetyNet->setEnabled(true);
+    const auto safetyNet = toolkit.createTimer([this] { toolkit.quit(99); });
+    safetyNet->start(5000);
     EXPECT_EQ(binding::runUntilQuit(), 0);
     EXPECT_FALSE(form->window().isVisible());
     EXPECT_EQ(toolkit.quitStatus, 0);

@@ -119,7 +119,8 @@ TEST_F(UiTest, StartUpWithAFileThatIsNoFileShowsTheReasonOnceAndCounts) {
     }
 }
 
-// 24 hours of ticks every 100 ms: ten ticks a second, one rebuild each second.
+// 24 hours of ticks as the timer brings them: one as each second begins, a few milliseconds
+// late, and one rebuild each.
 TEST_F(UiTest, ADayOfTicksKeepsEveryCaptionRight) {
     folder.write("Harrwerk.INI", "#2026-12-24#\r\n#18:00:00#\r\n");
     const core::DateTime begin = at(2026, 12, 15, 12, 0, 0);
@@ -128,10 +129,10 @@ TEST_F(UiTest, ADayOfTicksKeepsEveryCaptionRight) {
     const core::DateTime target = at(2026, 12, 24, 18, 0, 0);
     for (std::int64_t second = 0; second < 86'400; ++second) {
         const core::DateTime now = begin + std::chrono::seconds{second};
-        for (int tick = 0; tick < 10; ++tick) {
-            clock.current = now;
-            form->Timer1_Timer();
-        }
+        clock.current = now;
+        clock.millisecond = static_cast<int>(second % 5);
+        form->Timer1_Timer();
+        ASSERT_EQ(toolkit.timerStarts.back(), 1000 - clock.millisecond) << second;
         if (second % 997 == 0 || second == 86'399) {
             ASSERT_EQ(form->lblZeit().caption(), " Jetzt ist es " + twoDigits(now.hour()) + ":" +
                                                      twoDigits(now.minute()) + ":" +
@@ -146,5 +147,5 @@ TEST_F(UiTest, ADayOfTicksKeepsEveryCaptionRight) {
         }
     }
     EXPECT_EQ(form->lblDatum().caption(), " Heute ist Mittwoch, der 16. Dezember 2026 ");
-    EXPECT_EQ(clock.reads, 864'000 + 1);
+    EXPECT_EQ(clock.reads, 86'400 + 1);
 }
