@@ -343,6 +343,7 @@ ControlType& QtWindow::add(Arguments&&... arguments) {
     auto control =
         std::make_unique<ControlType>(m_host.get(), twips(), std::forward<Arguments>(arguments)...);
     ControlType& result = *control;
+    keepControl(result);
     m_controls.push_back(std::move(control));
     return result;
 }
@@ -414,14 +415,20 @@ std::string QtWindow::caption() const {
     return m_host->windowTitle().toStdString();
 }
 
-int QtWindow::outerPixelWidth() const {
-    return m_host->frameGeometry().width();
+int QtWindow::clientPixelWidth() const {
+    return m_host->width();
 }
 
-void QtWindow::setOuterPixelWidth(int pixels) {
-    const int frame = m_host->frameGeometry().width() - m_host->width();
-    const int client = pixels - frame;
-    m_host->setFixedWidth(client > 0 ? client : 1);
+int QtWindow::framePixelWidth() const {
+    return m_host->frameGeometry().width() - m_host->width();
+}
+
+void QtWindow::setClientPixelWidth(int pixels) {
+    m_host->setFixedWidth(pixels);
+}
+
+void QtWindow::afterHandler(std::function<void()> task) {
+    QTimer::singleShot(0, &m_waiting, std::move(task));
 }
 
 QWidget* QtWindow::widget() const {

@@ -2,6 +2,7 @@
 
 #include "platform/common/window_base.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
 
@@ -54,8 +55,10 @@ private:
     friend class HostWidget;
 
     template <typename Control, typename... Arguments> Control& add(Arguments&&... arguments);
-    int outerPixelWidth() const override;
-    void setOuterPixelWidth(int pixels) override;
+    int clientPixelWidth() const override;
+    int framePixelWidth() const override;
+    void setClientPixelWidth(int pixels) override;
+    void afterHandler(std::function<void()> task) override;
 
     std::unique_ptr<HostWidget> m_host;
     // While the window waits for the one taking over to be active before it hides.
@@ -64,6 +67,8 @@ private:
     bool m_belongsToShownWindow;
     // Where the window was when it was last hidden.
     std::optional<QPoint> m_hiddenAt;
+    // What waits for the event loop goes with the window.
+    QObject m_waiting;
 };
 
 } // namespace platform::qt
