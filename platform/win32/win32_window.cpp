@@ -63,6 +63,26 @@ void adjustFrame(HWND window, RECT& rect, UINT dpi) {
                              static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
 }
 
+// Moves a window just as far as it must to lie wholly in the work area of its screen, as the
+// dialog manager does with a dialog at the size its template gives (and DM_REPOSITION, which Wine
+// does not implement, after a dialog grew). Where it is larger, its top left shows.
+void keepOnScreen(HWND window) {
+    MONITORINFO screen{};
+    screen.cbSize = sizeof(screen);
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &screen)) {
+        return;
+    }
+    const RECT& work = screen.rcWork;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const LONG left =
+        std::max(std::min(rect.left, work.right - (rect.right - rect.left)), work.left);
+    const LONG top = std::max(std::min(rect.top, work.bottom - (rect.bottom - rect.top)), work.top);
+    if (left != rect.left || top != rect.top) {
+        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 UniqueIcon loadProgramIcon(int metric, unsigned dpi) {
     const int size = GetSystemMetricsForDpi(metric, dpi);
     return UniqueIcon(
@@ -93,10 +113,16 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     layout.dialog.style = WS_CAPTION | WS_CLIPCHILDREN | (design.closeBox ? WS_SYSMENU : 0U) |
                           (serves ? WS_POPUP : 0U);
     layout.dialog.dwExtendedStyle = serves ? WS_EX_TOOLWINDOW : static_cast<DWORD>(WS_EX_APPWINDOW);
-    // As for any new window, the system chooses the position. The template holds no size:
-    // the client area is set in pixels below, at the resolution of the window's screen.
-    layout.dialog.x = SHRT_MIN;
+    // The system chooses the position. A window of its own is placed as any new one is
+    // (CW_USEDEFAULT, which the template writes as SHRT_MIN). A dialog's template position
+    // counts from the top left of its owner's client area, and 0, 0 puts its client area
+    // there: over its owner, on its owner's screen (CW_USEDEFAULT would put a pop-up in the
+    // corner of the primary screen). The template holds no size: the client area is set in
+    // pixels below, at the resolution of the window's screen.
     const auto* owner = serves ? static_cast<const Win32Window*>(WindowBase::owner()) : nullptr;
+    if (!owner) {
+        layout.dialog.x = SHRT_MIN;
+    }
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &layout.dialog,
                                owner ? owner->handle() : nullptr, &Win32Window::dialogProcedure,
                                reinterpret_cast<LPARAM>(this));
@@ -112,6 +138,9 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     adjustFrame(handle(), frame, twips().dpi());
     SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (owner) {
+        keepOnScreen(handle());
+    }
     if (design.closeBox) {
         // Like a dialog's: only Move and Close, since the window can be neither sized nor
         // minimised.
