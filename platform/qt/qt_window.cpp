@@ -118,12 +118,12 @@ QtWindow::QtWindow(const WindowDesign& design, Twips twips, const QIcon& icon)
     : WindowBase(twips), m_host(std::make_unique<HostWidget>(this)),
       m_belongsToShownWindow(common::isDialog(design)) {
     installWindowAccessibility();
+    // A window that serves another is a dialog of it, as window managers know dialogs: mutter
+    // and KWin place it over the window it belongs to, and KWin gives it the focus as it
+    // opens. (As a utility window, a Qt::Tool, mutter put it in the screen's corner, and KWin
+    // left it without the focus at one opening in three.)
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (common::isDialog(design)) {
-        flags |= Qt::Tool;
-    } else {
-        flags |= Qt::Window;
-    }
+    flags |= common::isDialog(design) ? Qt::Dialog : Qt::Window;
     if (design.closeBox) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
