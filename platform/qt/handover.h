@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QEvent;
 class QWidget;
 
 namespace platform::qt {
@@ -12,6 +13,11 @@ namespace platform::qt {
 // it and gave it back (the window manager's own fall-back), and a screen reader announced the
 // new window twice. So the leaving window stays mapped until the new one has the focus, a moment
 // at most; then no window of the program is left without it.
+//
+// To the program and the user the leaving window is hidden at once: it takes no input while it
+// waits, so that keys typed straight after the one that hid it (a fast typist, key repeat, a
+// script) do not reach its buttons. Until the window manager moves the focus they go nowhere,
+// as they would to an unmapped window.
 class Handover final : public QObject {
 public:
     // Starts a hand-over from the leaving window, which must be the active one, to the program's
@@ -23,6 +29,9 @@ public:
     void deleteWindowAfter() { m_deleteWindow = true; }
     // Hides the leaving window now; the hand-over then ends.
     void finish();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Handover(QWidget& leaving, QWidget& arriving);
