@@ -8,6 +8,7 @@
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_text_box.h"
 #include "platform/qt/qt_units.h"
+#include "platform/qt/return_to_place.h"
 #include "platform/qt/window_accessible.h"
 
 #include <QCloseEvent>
@@ -192,18 +193,17 @@ void QtWindow::show() {
         m_host->winId();
         m_host->windowHandle()->setTransientParent(owner->windowHandle());
     }
-    if (m_hiddenAt && m_host->windowHandle()) {
-        // Without a position of its own, a window shown again is placed anew by the window
-        // manager; it comes back where the user left it. Moving the widget to where it
-        // already is would change nothing, so the position is given to the window itself,
-        // which then asks the window manager for exactly that place.
-        m_host->windowHandle()->setPosition(*m_hiddenAt);
-    }
     if (m_handover) {
         // Shown again before it was hidden: it stays.
         delete m_handover.data();
     }
-    m_host->show();
+    if (m_hiddenAt && m_host->windowHandle() && !m_host->isVisible()) {
+        // Without a place of its own, a window shown again is placed anew by the window
+        // manager; it comes back where the user left it.
+        showAtPlace(*m_host, *m_hiddenAt);
+    } else {
+        m_host->show();
+    }
     m_host->raise();
     m_host->activateWindow();
 }
