@@ -80,7 +80,9 @@ if [ "${last:0:6}" = E0E0E0 ]; then
     status=1
 fi
 
-# Far enough from the screen's corner that a dialog there would not lie over the window.
+# Far enough from the screen's corner that a dialog there would not lie over the window, and
+# near enough to the middle that i3, which floats a dialog in the middle of the screen, puts it
+# over the window too.
 xdotool windowmove --sync "$main" 450 300
 sleep 0.5
 placed=$(position)
