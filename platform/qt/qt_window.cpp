@@ -1,6 +1,7 @@
 #include "platform/qt/qt_window.h"
 
 #include "platform/common/button_base.h"
+#include "platform/qt/enter_to_default.h"
 #include "platform/qt/handover.h"
 #include "platform/qt/normal_state.h"
 #include "platform/qt/qt_button.h"
@@ -29,16 +30,6 @@ class HostWidget final : public QDialog {
 public:
     explicit HostWidget(QtWindow* owner) : m_owner(owner) {}
     void detach() { m_owner = nullptr; }
-
-    // Enter in a control that would keep it to itself (a calendar takes Enter for its own
-    // use) still reaches the window: the control handles it first, so that what is being
-    // typed in it counts, and then the window's default button is pressed.
-    void keepEnterFrom(QWidget* control) {
-        control->installEventFilter(this);
-        for (QWidget* inner : control->findChildren<QWidget*>()) {
-            inner->installEventFilter(this);
-        }
-    }
 
     void reject() override {
         if (!m_owner) {
@@ -74,36 +65,8 @@ protected:
         QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || m_forwardingEnter) {
-            return false;
-        }
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
-            return false;
-        }
-        // Enter in the calendar's month menu only chooses the month.
-        const auto* target = qobject_cast<QWidget*>(watched);
-        if (target && target->window()->windowType() == Qt::Popup) {
-            return false;
-        }
-        m_forwardingEnter = true;
-        QCoreApplication::sendEvent(watched, event);
-        m_forwardingEnter = false;
-        QDialog::keyPressEvent(key);
-        return true;
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        // While a control handles its Enter first, the press is the filter's to make.
-        if (!m_forwardingEnter) {
-            QDialog::keyPressEvent(event);
-        }
-    }
-
 private:
     QtWindow* m_owner;
-    bool m_forwardingEnter{false};
 };
 
 bool isProgramWindow(const QObject* object) {
@@ -181,7 +144,7 @@ TextBox& QtWindow::addTextBox(const TextBoxDesign& design) {
 
 Calendar& QtWindow::addCalendar(const CalendarDesign& design) {
     QtCalendar& calendar = add<QtCalendar>(design);
-    m_host->keepEnterFrom(calendar.widget());
+    passEnterToDialog(*m_host, *calendar.widget());
     return calendar;
 }
 
