@@ -10,16 +10,17 @@ namespace platform::common {
 
 class ButtonBase;
 
-// A window with a tool-window border or without a taskbar entry serves the main window: the
-// window system shows no taskbar button for it, and assistive tools hear of it as a dialog
-// rather than as the program's frame.
+// A window with a tool-window border or without a taskbar entry serves the main window: it is a
+// dialog of the window it is opened from, which the window system shows no taskbar button for,
+// places over that window and keeps above it.
 inline bool isDialog(const WindowDesign& design) {
     return design.border == WindowBorder::FixedToolWindow || !design.inTaskbar;
 }
 
 // The rules of a window that no toolkit decides: closing through the query, which window a
-// message box belongs to, and lengths in twips at the window's resolution. A binding maps the
-// rest onto its toolkit, whose dialog manager gives Enter, Esc and the focus their meaning.
+// message box belongs to, how wide the client area is for an outer width, and lengths in twips
+// at the window's resolution. A binding maps the rest onto its toolkit, whose dialog manager
+// gives Enter, Esc and the focus their meaning.
 class WindowBase : public Window {
 public:
     ~WindowBase() override;
@@ -47,8 +48,17 @@ public:
     }
     void setOnUnload(std::function<void()> handler) final { m_onUnload = std::move(handler); }
     void setOnRescale(std::function<void()> handler) final { m_onRescale = std::move(handler); }
-    int outerWidth() const final { return m_twips.fromPixels(outerPixelWidth()); }
-    void setOuterWidth(int twips) final { setOuterPixelWidth(m_twips.toPixels(twips)); }
+    int outerWidth() const final {
+        return m_twips.fromPixels(clientPixelWidth() + framePixelWidth());
+    }
+    // The client area is the outer width less the window system's frame, but never narrower
+    // than the least width that shows every control whole: a frame wider than the design
+    // allows for (xfwm4's is 5 pixels a side) would otherwise cut off the controls at the
+    // right. The controls are looked at where they stand once the handler that set the width
+    // has returned, since it may move them after. A control that starts left of the client
+    // area is cut there by design (a date line wider than the window, centred), and is not
+    // looked at; nor are later changes of the controls.
+    void setOuterWidth(int twips) final;
     double twipsPerPixelX() const final { return m_twips.perPixel(); }
 
     const Twips& twips() const { return m_twips; }
@@ -69,16 +79,29 @@ protected:
 
     void keepButton(ButtonBase& button) { m_buttons.push_back(&button); }
     const std::vector<ButtonBase*>& buttons() const { return m_buttons; }
+    // Every control is kept, for the rules that look at all of them.
+    void keepControl(const Control& control) { m_controls.push_back(&control); }
 
-    virtual int outerPixelWidth() const = 0;
-    virtual void setOuterPixelWidth(int pixels) = 0;
+    // The client area's width, and how much the window system's frame adds to it, in pixels
+    // as they stand now.
+    virtual int clientPixelWidth() const = 0;
+    virtual int framePixelWidth() const = 0;
+    virtual void setClientPixelWidth(int pixels) = 0;
+    // Runs the task once control is back in the event loop, unless the window has gone by then.
+    virtual void afterHandler(std::function<void()> task) = 0;
 
 private:
     // Hides the window and tells its owner; the window may be gone afterwards.
     void close();
+    // The least client width, in pixels, in which every control that starts inside the client
+    // area ends inside it too.
+    int leastClientPixelWidth() const;
 
     Twips m_twips;
     std::vector<ButtonBase*> m_buttons;
+    std::vector<const Control*> m_controls;
+    // The outer width last set, in pixels.
+    int m_outerPixels{0};
     std::function<CloseAnswer()> m_onQueryUnload;
     bool m_asking{false};
     std::function<void()> m_onUnload;

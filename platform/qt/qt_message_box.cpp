@@ -1,5 +1,6 @@
 #include "platform/qt/qt_message_box.h"
 
+#include "platform/qt/normal_state.h"
 #include "platform/qt/qt_units.h"
 #include "platform/qt/qt_window.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/common/window_base.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
 
@@ -19,16 +20,8 @@ class HostWidget;
 
 using common::Twips;
 
-// No window of the program can be maximised: each has a fixed size, and a maximised or full-screen
-// window of fixed size does not fill what it is given (weston ends the program for it). Yet some
-// ask for it all the same: Qt's own title bar on Wayland offers maximise and minimise buttons
-// whatever a window's flags say, and window managers such as openbox offer full screen and
-// minimise. So such a request is undone: the window returns to its normal state before the
-// program takes on the answer. A minimised window stays minimised only where the user can bring
-// it back: under X11, a window with a taskbar entry, and a window whose owner is minimised too,
-// which comes back with it. Under Wayland every minimise is undone: a compositor such as weston
-// lists no minimised window anywhere, and the program cannot tell whether it does.
-void keepNormalState(QWidget& widget, bool inTaskbar);
+// Whether the object is the top-level widget of one of the program's windows.
+bool isProgramWindow(const QObject* object);
 
 // The widget of the window that a new window or message box belongs to (WindowBase::owner).
 QWidget* windowToBelongTo();
@@ -54,16 +47,20 @@ private:
     friend class HostWidget;
 
     template <typename Control, typename... Arguments> Control& add(Arguments&&... arguments);
-    int outerPixelWidth() const override;
-    void setOuterPixelWidth(int pixels) override;
+    int clientPixelWidth() const override;
+    int framePixelWidth() const override;
+    void setClientPixelWidth(int pixels) override;
+    void afterHandler(std::function<void()> task) override;
 
     std::unique_ptr<HostWidget> m_host;
     // While the window waits for the one taking over to be active before it hides.
     QPointer<Handover> m_handover;
     std::vector<std::unique_ptr<Control>> m_controls;
     bool m_belongsToShownWindow;
-    // Where the window was when it was last hidden.
+    // Where the window's client area was when it was last hidden.
     std::optional<QPoint> m_hiddenAt;
+    // What waits for the event loop goes with the window.
+    QObject m_waiting;
 };
 
 } // namespace platform::qt

@@ -16,6 +16,9 @@ namespace platform::win32 {
 
 namespace {
 
+// Posted by the window to itself for the tasks that wait for the message loop.
+constexpr UINT runWaitingTasks = WM_APP;
+
 bool sameFont(const Font& a, const Font& b) {
     return a.family == b.family && a.points == b.points && a.bold == b.bold && a.italic == b.italic;
 }
@@ -60,6 +63,26 @@ void adjustFrame(HWND window, RECT& rect, UINT dpi) {
                              static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
 }
 
+// Moves a window just as far as it must to lie wholly in the work area of its screen, as the
+// dialog manager does with a dialog at the size its template gives (and DM_REPOSITION, which Wine
+// does not implement, after a dialog grew). Where it is larger, its top left shows.
+void keepOnScreen(HWND window) {
+    MONITORINFO screen{};
+    screen.cbSize = sizeof(screen);
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &screen)) {
+        return;
+    }
+    const RECT& work = screen.rcWork;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const LONG left =
+        std::max(std::min(rect.left, work.right - (rect.right - rect.left)), work.left);
+    const LONG top = std::max(std::min(rect.top, work.bottom - (rect.bottom - rect.top)), work.top);
+    if (left != rect.left || top != rect.top) {
+        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 UniqueIcon loadProgramIcon(int metric, unsigned dpi) {
     const int size = GetSystemMetricsForDpi(metric, dpi);
     return UniqueIcon(
@@ -90,10 +113,16 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     layout.dialog.style = WS_CAPTION | WS_CLIPCHILDREN | (design.closeBox ? WS_SYSMENU : 0U) |
                           (serves ? WS_POPUP : 0U);
     layout.dialog.dwExtendedStyle = serves ? WS_EX_TOOLWINDOW : static_cast<DWORD>(WS_EX_APPWINDOW);
-    // As for any new window, the system chooses the position. The template holds no size:
-    // the client area is set in pixels below, at the resolution of the window's screen.
-    layout.dialog.x = SHRT_MIN;
+    // The system chooses the position. A window of its own is placed as any new one is
+    // (CW_USEDEFAULT, which the template writes as SHRT_MIN). A dialog's template position
+    // counts from the top left of its owner's client area, and 0, 0 puts its client area
+    // there: over its owner, on its owner's screen (CW_USEDEFAULT would put a pop-up in the
+    // corner of the primary screen). The template holds no size: the client area is set in
+    // pixels below, at the resolution of the window's screen.
     const auto* owner = serves ? static_cast<const Win32Window*>(WindowBase::owner()) : nullptr;
+    if (!owner) {
+        layout.dialog.x = SHRT_MIN;
+    }
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &layout.dialog,
                                owner ? owner->handle() : nullptr, &Win32Window::dialogProcedure,
                                reinterpret_cast<LPARAM>(this));
@@ -109,6 +138,9 @@ Win32Window::Win32Window(const WindowDesign& design, std::optional<double> twips
     adjustFrame(handle(), frame, twips().dpi());
     SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (owner) {
+        keepOnScreen(handle());
+    }
     if (design.closeBox) {
         // Like a dialog's: only Move and Close, since the window can be neither sized nor
         // minimised.
@@ -180,6 +212,15 @@ INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
             m_onRegionalSettingsChanged();
         }
         return FALSE;
+    case runWaitingTasks: {
+        // A task may add another, which waits for its own message.
+        std::vector<std::function<void()>> tasks = std::move(m_waiting);
+        m_waiting.clear();
+        for (const auto& task : tasks) {
+            task();
+        }
+        return TRUE;
+    }
     case WM_DPICHANGED:
         // Handled here, the dialog manager's own scaling of dialogs stays out of it.
         OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -193,6 +234,7 @@ template <typename ControlType, typename Design>
 ControlType& Win32Window::add(const Design& design) {
     auto control = std::make_unique<ControlType>(*this, design);
     ControlType& result = *control;
+    keepControl(result);
     m_controls.push_back(std::move(control));
     return result;
 }
@@ -326,17 +368,28 @@ std::string Win32Window::caption() const {
     return windowText(handle());
 }
 
-int Win32Window::outerPixelWidth() const {
-    RECT rect{};
-    GetWindowRect(handle(), &rect);
-    return rect.right - rect.left;
+int Win32Window::clientPixelWidth() const {
+    RECT client{};
+    GetClientRect(handle(), &client);
+    return client.right - client.left;
 }
 
-void Win32Window::setOuterPixelWidth(int pixels) {
-    RECT rect{};
-    GetWindowRect(handle(), &rect);
-    SetWindowPos(handle(), nullptr, 0, 0, pixels, rect.bottom - rect.top,
+int Win32Window::framePixelWidth() const {
+    RECT outer{};
+    GetWindowRect(handle(), &outer);
+    return outer.right - outer.left - clientPixelWidth();
+}
+
+void Win32Window::setClientPixelWidth(int pixels) {
+    RECT outer{};
+    GetWindowRect(handle(), &outer);
+    SetWindowPos(handle(), nullptr, 0, 0, pixels + framePixelWidth(), outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::afterHandler(std::function<void()> task) {
+    m_waiting.push_back(std::move(task));
+    PostMessageW(handle(), runWaitingTasks, 0, 0);
 }
 
 void Win32Window::focus(HWND control) {

@@ -205,6 +205,25 @@ TEST(QtMessageBox, ADateLiteralOfTheSettingsFileStaysWholeOnOneLine) {
     }
 }
 
+TEST(QtMessageBox, LeavesTheControlsOfTheWindowItBelongsToWithoutWindowsOfTheirOwn) {
+    // A native control draws apart from its window: under Wayland the window then sent the
+    // damage of each second in the wrong place, and the countdown stood still on the screen.
+    platform::qt::QtWindow window(designs::testWindow, platform::common::Twips(15), QIcon());
+    window.addButton(designs::button("&Fertig", 100, platform::ButtonRole::Normal));
+    window.addLabel(designs::displayLabel());
+    window.show();
+    QApplication::setActiveWindow(window.widget());
+    platform::qt::QtMessageBox messageBox;
+    const SeenBox seen = answerNextBox([&] {
+        EXPECT_EQ(messageBox.ask("... jetzt beenden?", "Programm ..."), platform::Answer::No);
+    });
+    EXPECT_EQ(seen.title, "Programm ...") << "the question was shown";
+    for (const QWidget* control : window.widget()->findChildren<QWidget*>()) {
+        EXPECT_FALSE(control->internalWinId())
+            << control->metaObject()->className() << " has a window of its own";
+    }
+}
+
 TEST(QtWindow, AWindowMaximisedOrMinimisedWhereNothingBringsItBackComesBackAsItWas) {
     // The offscreen platform stands for X11 here: a window manager and a taskbar.
     struct Case {
@@ -239,9 +258,11 @@ TEST(QtWindow, AWindowMaximisedOrMinimisedWhereNothingBringsItBackComesBackAsItW
             ASSERT_EQ(widget->windowHandle()->transientParent(), owner.widget()->windowHandle());
             owner.widget()->windowHandle()->setWindowStates(Qt::WindowMinimized);
         }
-        // As the window system asks it, through the window rather than the widget.
+        // As the window system asks it, through the window rather than the widget. The
+        // platform tells of the new state once more as it takes it on, in its own time.
         widget->windowHandle()->setWindowStates(c.asked);
-        QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return widget->windowHandle()->windowStates() == c.expected; });
+        QTest::qWait(100);
         EXPECT_EQ(widget->windowHandle()->windowStates(), c.expected) << c.name;
         EXPECT_EQ(widget->windowState(), c.expected) << c.name;
         EXPECT_EQ(widget->size(), size) << c.name;

@@ -245,6 +245,56 @@ TEST(Win32WindowFrame, AWindowShownAgainIsWhereItWasWhenHidden) {
     EXPECT_EQ(rect.top, 45);
 }
 
+TEST(Win32WindowFrame, ADialogOpensOverTheWindowItBelongsToAndWhollyOnItsScreen) {
+    HMONITOR monitor = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof(screen);
+    GetMonitorInfoW(monitor, &screen);
+    const RECT work = screen.rcWork;
+    struct Case {
+        const char* name;
+        int left;
+        int top;
+    };
+    const Case cases[] = {
+        {"the window in the middle of the screen", (work.left + work.right) / 2 - 200,
+         (work.top + work.bottom) / 2 - 200},
+        {"the window near the screen's bottom right corner", work.right - 200, work.bottom - 150},
+    };
+    for (const Case& c : cases) {
+        Win32Window owner(mainDesign(), 15.0);
+        owner.show();
+        SetWindowPos(owner.handle(), nullptr, c.left, c.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        win32_input::settle();
+        Win32Window dialog(toolDesign(), 15.0);
+        dialog.show();
+        win32_input::settle();
+        ASSERT_EQ(GetWindow(dialog.handle(), GW_OWNER), owner.handle()) << c.name;
+        RECT ownerRect{};
+        GetWindowRect(owner.handle(), &ownerRect);
+        RECT dialogRect{};
+        GetWindowRect(dialog.handle(), &dialogRect);
+        RECT overlap{};
+        EXPECT_TRUE(IntersectRect(&overlap, &ownerRect, &dialogRect))
+            << c.name << ": the dialog lies over its window, not in the corner at "
+            << dialogRect.left << "," << dialogRect.top;
+        EXPECT_GE(dialogRect.left, work.left) << c.name;
+        EXPECT_GE(dialogRect.top, work.top) << c.name;
+        EXPECT_LE(dialogRect.right, work.right) << c.name << ": wholly on the screen";
+        EXPECT_LE(dialogRect.bottom, work.bottom) << c.name << ": wholly on the screen";
+        if (dialogRect.right < work.right && dialogRect.bottom < work.bottom) {
+            // Where the screen leaves room, its client area lies on its window's client area.
+            POINT ownerClient{0, 0};
+            ClientToScreen(owner.handle(), &ownerClient);
+            POINT dialogClient{0, 0};
+            ClientToScreen(dialog.handle(), &dialogClient);
+            EXPECT_EQ(dialogClient.x, ownerClient.x) << c.name;
+            EXPECT_EQ(dialogClient.y, ownerClient.y) << c.name;
+        }
+    }
+}
+
 TEST(Win32WindowFrame, MovedToAScreenOfAnotherResolutionEverythingGrowsWithIt) {
     // At the screen's own resolution, which is what WM_DPICHANGED changes.
     Win32Window window(mainDesign(), std::nullopt);

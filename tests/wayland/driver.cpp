@@ -146,6 +146,21 @@ void pressKey(const QString& key) {
     }
 }
 
+// What the compositor shows, as it draws it into the X server's screen.
+QImage screenshot() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"),
+                       environment.value(QStringLiteral("HARRWERK_TEST_KEYBOARD_DISPLAY")));
+    QProcess import;
+    import.setProcessEnvironment(environment);
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished() || import.exitCode() != 0) {
+        fail(QStringLiteral("import could not take a screenshot"));
+    }
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
 QMessageBox* question() {
     return qobject_cast<QMessageBox*>(shown(questionTitle, true));
 }
@@ -229,7 +244,29 @@ private:
                  // Its first tick fits the window to the countdown: the size it keeps from then
                  // on is the one it must come back to.
                  m_mainSize = main->size();
-                 maximise(main);
+                 say(QStringLiteral("closing the main window as its close box does"));
+                 QPointer<QWindow> handle = main->windowHandle();
+                 QTimer::singleShot(0, handle, [handle] { handle->close(); });
+             }},
+            {"the question on closing the first time", [] { return question() != nullptr; },
+             [] {
+                 say(QStringLiteral("answering No with Esc, pressed on the compositor's keyboard"));
+                 pressKey(QStringLiteral("Escape"));
+             }},
+            // Once the window has the focus again, which repaints it whole.
+            {"the main window alone after No",
+             after(1500, [] { return shown(mainTitle) && !question(); }),
+             [this] { m_screenAfterQuestion = screenshot(); }},
+            // The clock goes on on the screen, as the compositor shows it: once a question had
+            // been shown, the countdown stood still there (under weston, mutter, KWin and sway),
+            // while the program's own picture of the window went on changing.
+            {"the clock to tick on the screen", after(2500, [] { return true; }),
+             [this] {
+                 if (screenshot() == m_screenAfterQuestion) {
+                     fail(QStringLiteral("the screen shows the same 2.5 s after the question"));
+                 }
+                 say(QStringLiteral("the screen follows the clock after the question"));
+                 maximise(window(mainTitle));
              }},
             {"the main window back in its normal state", after(700, mainBack),
              [] { minimise(window(mainTitle)); }},
@@ -334,6 +371,7 @@ private:
     QSize m_questionSize;
     QSize m_warningSize;
     QImage m_mainLook;
+    QImage m_screenAfterQuestion;
     QWidget* m_mainWidget{nullptr};
 };
 

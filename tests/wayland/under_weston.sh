@@ -4,8 +4,9 @@
 # loads into the program as a plugin (driver.cpp) starts it, lets it tick, opens the dialog,
 # closes the window, and asks every window to be maximised and minimised as the buttons of
 # Qt's title bar do, the main window while its question is open and the dialog while a warning
-# is open; it answers each box with a key pressed on weston's keyboard. This script then reads the conversation between
-# program and compositor (WAYLAND_DEBUG) and checks:
+# is open; it answers each box with a key pressed on weston's keyboard, and reads the screen as
+# weston shows it, where the clock must go on after the question. This script then reads the
+# conversation between program and compositor (WAYLAND_DEBUG) and checks:
 #   - every window tells the compositor a fixed size (minimum = maximum) and never takes on
 #     another size: a maximised state that the compositor sends before the window is shown
 #     anew is never acknowledged;
@@ -19,8 +20,8 @@
 #     close box, answered No, and Fertig, answered Yes), and the target typed into the dialog
 #     before the requests is saved.
 #   under_weston.sh CMAKE BUILD_DIR DRIVER_PLUGIN_DIR QT_PLUGIN_DIR
-# Exits 77 (skipped) when weston, Xvfb, xdotool, the X11 utilities or Qt's Wayland platform is
-# not installed, except on CI.
+# Exits 77 (skipped) when weston, Xvfb, xdotool, ImageMagick, the X11 utilities or Qt's Wayland
+# platform is not installed, except on CI.
 set -euo pipefail
 cmake=$1
 build=$2
@@ -28,7 +29,7 @@ driver=$3
 qt_plugins=$4
 
 . "$(dirname "$0")/../support/desktop.sh"
-require weston Xvfb xdotool xwininfo
+require weston Xvfb xdotool xwininfo import
 [ -e "$qt_plugins/platforms/libqwayland-generic.so" ] || missing "Qt's Wayland platform (qt6-wayland)"
 
 # A prefix as an ordinary user chooses one, with the settings file beside the program.

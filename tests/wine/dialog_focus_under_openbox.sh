@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # harrwerk.exe under Wine with a real window manager (openbox) on the test's display: the
-# settings dialog opens as the active window with the keyboard focus on OK, so that Space,
-# Enter and Esc work at once, without a click; and the closing question takes the keys too.
+# settings dialog opens over the main window, as the active window with the keyboard focus on
+# OK, so that Space, Enter and Esc work at once, without a click; and the closing question takes
+# the keys too.
 #   dialog_focus_under_openbox.sh PROGRAM.exe WINEPREFIX
 # Exits 77 (skipped) without a display, openbox, xdotool or xprop (the last three fail on CI).
 set -euo pipefail
@@ -10,7 +11,7 @@ export WINEPREFIX=$2
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 77; }
 . "$here/../support/desktop.sh"
-require openbox xdotool xprop
+require openbox xdotool xprop xwininfo
 
 HOME=$work start_openbox --sm-disable
 
@@ -39,16 +40,36 @@ active_is() { # window: waits until the window manager has made it the active on
     return 1
 }
 
+rectangle() { # window: left top right bottom of what it shows, on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, x + w, y + h }'
+}
+overlap() { # two rectangles, as rectangle prints them: whether they overlap
+    local a b
+    read -r -a a <<<"$1"
+    read -r -a b <<<"$2"
+    [ "${a[0]}" -lt "${b[2]}" ] && [ "${b[0]}" -lt "${a[2]}" ] && [ "${a[1]}" -lt "${b[3]}" ] &&
+        [ "${b[1]}" -lt "${a[3]}" ]
+}
+
 status=0
 main=$(find_window '^Frohes Erwarten!$')
+# Away from the screen's corner, where the dialog must not open.
+xdotool windowmove --sync "$main" 500 400
+sleep 0.5
 # Space presses the focused button only: it closes the dialog only if the focus is on OK.
 # Enter presses the default button, Esc the cancel button.
 for key in space Return Escape; do
     xdotool windowactivate --sync "$main"
+    owner=$(rectangle "$main")
     xdotool key Escape # opens the dialog
     dialog=$(find_window '^Einstellungen$')
     if ! active_is "$dialog"; then
         echo "the dialog opened, but the active window is $(xdotool getactivewindow 2>/dev/null || echo none)"
+        status=1
+    fi
+    if ! overlap "$owner" "$(rectangle "$dialog")"; then
+        echo "the dialog opened at $(rectangle "$dialog"), not over its window at $owner"
         status=1
     fi
     xdotool key "$key"
@@ -60,7 +81,7 @@ for key in space Return Escape; do
     fi
     main=$(find_window '^Frohes Erwarten!$')
 done
-[ $status -eq 0 ] && echo "the dialog opened with the focus on OK, three times"
+[ $status -eq 0 ] && echo "the dialog opened over its window with the focus on OK, three times"
 
 # The closing question takes the keys as well: Enter answers "Ja", and the program ends.
 xdotool windowactivate --sync "$main"

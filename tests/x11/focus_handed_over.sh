@@ -47,9 +47,43 @@ for _ in 1 2 3 4 5; do
     sleep 0.3
 done
 fallbacks=$(tail -n +"$((start + 1))" "$work/openbox.log" | grep -c 'trying the focus order' || true)
+status=0
 if [ "$fallbacks" != 0 ]; then
     echo "openbox found the focus gone $fallbacks times in 5 openings and closings"
     tail -n +"$((start + 1))" "$work/openbox.log" | grep -E 'Focusing|went to root|focus order' | head -20
-    exit 1
+    status=1
+else
+    echo "the focus went from window to window 10 times without openbox falling back"
 fi
-echo "the focus went from window to window 10 times without openbox falling back"
+
+# A key typed right after the one that hid a window never reaches it: Esc opens the dialog and
+# hides the main window, and an Enter at once after it must not press the main window's focused
+# "Fertig" (whose question would then stand over the dialog). It reaches the dialog, if that has
+# the focus by then, or nothing.
+shown() { # title: whether a window of that title is visible
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+reached=0
+for _ in 1 2 3 4 5 6; do
+    active 'Frohes Erwarten!' >/dev/null
+    sleep 0.3
+    xdotool key --delay 1 Escape Return
+    sleep 1.5
+    if shown '^Programm \.\.\.$'; then
+        reached=$((reached + 1))
+        xdotool key Escape # answers No
+        sleep 0.5
+    fi
+    # Enter closed the dialog by OK, or it was lost and the dialog is still open.
+    if shown '^Einstellungen$'; then
+        xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Einstellungen$' | head -1)"
+        xdotool key Escape
+    fi
+done
+if [ "$reached" != 0 ]; then
+    echo "Enter typed at once after Esc reached the hidden main window $reached times in 6"
+    status=1
+else
+    echo "Enter typed at once after Esc never reached the hidden main window, 6 times"
+fi
+exit $status

@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
-# Under a real window manager (openbox on a private Xvfb), the main window comes back exactly
-# where it was each time the settings dialog closes, by Cancel (Esc) and by OK (Enter). Its
-# window class is the one the desktop entry names, by which desktops know the program. The
-# window manager offers full screen and minimise: full screen is undone, since the window has a
-# fixed size; the main window, which has a taskbar entry, stays minimised (with its open
-# question) until the user brings it back, and so it does under "show desktop"; the settings
-# dialog and a warning on it, which have no taskbar entry, come back at once. Each window comes
-# back where it was.
-#   window_stays_put.sh PROGRAM DESKTOP_ENTRY
-# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X11 utilities are missing, except on CI.
+# Under a real window manager on a private Xvfb (openbox, or one of those of Debian's desktops:
+# mutter, KWin, xfwm4, i3), the main window shows every control whole, whatever frame the
+# window manager draws; the settings dialog opens over it, as the active window; and the main
+# window comes back exactly where it was each time the dialog closes, by Cancel (Esc) and by OK
+# (Enter). Its window class is the one the desktop entry names, by which desktops know the
+# program. Under openbox, which offers full screen and minimise: full screen is undone, since
+# the window has a fixed size; the main window, which has a taskbar entry, stays minimised (with
+# its open question) until the user brings it back, and so it does under "show desktop"; the
+# settings dialog and a warning on it, which have no taskbar entry, come back at once. Each
+# window comes back where it was.
+#   window_stays_put.sh PROGRAM DESKTOP_ENTRY [WINDOW_MANAGER]
+# Exits 77 (skipped) when Xvfb, the window manager, xdotool, ImageMagick or the X11 utilities
+# are missing, except on CI.
 set -euo pipefail
 program=$1
 entry=$2
-. "$(dirname "$0")/../support/desktop.sh"
-require Xvfb openbox xdotool xwininfo xprop
+manager=${3:-openbox}
+here=$(dirname "$0")
+. "$here/../support/desktop.sh"
+. "$here/window_manager.sh"
+require Xvfb xdotool xwininfo xprop import convert
 
 start_display 120
 export DISPLAY=$display
-# openbox as installed, with keys for full screen and maximise, which it otherwise offers only in
-# its window menu.
-mkdir -p "$work/.config/openbox"
-sed 's|<keyboard>|&<keybind key="W-F11"><action name="ToggleFullscreen"/></keybind><keybind key="W-F10"><action name="ToggleMaximize"/></keybind>|' \
-    /etc/xdg/openbox/rc.xml >"$work/.config/openbox/rc.xml"
-HOME=$work XDG_CONFIG_HOME=$work/.config start_openbox
+if [ "$manager" = openbox ]; then
+    require openbox
+    # openbox as installed, with keys for full screen and maximise, which it otherwise offers
+    # only in its window menu.
+    mkdir -p "$work/.config/openbox"
+    sed 's|<keyboard>|&<keybind key="W-F11"><action name="ToggleFullscreen"/></keybind><keybind key="W-F10"><action name="ToggleMaximize"/></keybind>|' \
+        /etc/xdg/openbox/rc.xml >"$work/.config/openbox/rc.xml"
+fi
+start_window_manager "$manager"
 
 cp "$program" "$work/harrwerk"
 printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
@@ -38,25 +47,72 @@ fi
 position() { # window
     xwininfo -id "${1:-$main}" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'
 }
-xdotool windowmove --sync "$main" 300 200
+rectangle() { # window: left top right bottom of its client area, on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, x + w, y + h }'
+}
+overlap() { # two rectangles, as rectangle prints them: whether they overlap
+    local a b
+    read -r -a a <<<"$1"
+    read -r -a b <<<"$2"
+    [ "${a[0]}" -lt "${b[2]}" ] && [ "${b[0]}" -lt "${a[2]}" ] && [ "${a[1]}" -lt "${b[3]}" ] &&
+        [ "${b[1]}" -lt "${a[3]}" ]
+}
+active_is() { # window: waits until the window manager has made it the active one
+    for _ in $(seq 50); do
+        [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+status=0
+
+# The countdown's frame ends 3 pixels of margin short of the window's outer width (at 96 DPI),
+# as does "Fertig": in the row just inside the countdown's frame, the client area's last pixel
+# is not yet the countdown's grey. (xfwm4's frame of 5 pixels a side cut off both.)
+sleep 1
+import -window "$main" "$work/main.png"
+width=$(identify -format '%w' "$work/main.png")
+last=$(convert "$work/main.png" -crop "1x1+$((width - 1))+73" +repage -format '%[hex:p{0,0}]' info:)
+if [ "${last:0:6}" = E0E0E0 ]; then
+    echo "FAIL: the countdown is cut off at the right: the client area is $width pixels wide" \
+        "under a frame of $(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+    status=1
+fi
+
+# Far enough from the screen's corner that a dialog there would not lie over the window, and
+# near enough to the middle that i3, which floats a dialog in the middle of the screen, puts it
+# over the window too.
+xdotool windowmove --sync "$main" 450 300
 sleep 0.5
 placed=$(position)
-status=0
 for key in Escape Return Escape Return; do
     xdotool windowactivate --sync "$main"
+    owner=$(rectangle "$main")
     xdotool key Escape # opens the dialog
     dialog=$(find_window '^Einstellungen$')
-    xdotool windowactivate --sync "$dialog"
+    if ! active_is "$dialog"; then
+        echo "FAIL: the dialog opened, but the active window is $(xdotool getactivewindow 2>/dev/null || echo none)"
+        status=1
+        xdotool windowactivate --sync "$dialog" || true
+    fi
+    if ! overlap "$owner" "$(rectangle "$dialog")"; then
+        echo "FAIL: the dialog opened at $(rectangle "$dialog"), not over its window at $owner"
+        status=1
+    fi
     xdotool key "$key"
-    find_window '^Frohes Erwarten!$' >/dev/null
+    find_window '^Frohes Erwarten!$' >/dev/null || { echo "FAIL: $key in the dialog did not close it"; exit 1; }
     sleep 0.5
     now=$(position)
     if [ "$now" != "$placed" ]; then
-        echo "after $key in the dialog the window is at $now, not at $placed"
+        echo "FAIL: after $key in the dialog the window is at $now, not at $placed"
         status=1
     fi
 done
-[ $status -eq 0 ] && echo "the window stayed at $placed"
+[ $status -eq 0 ] && echo "under $manager the controls are whole, the dialog opened over the window" \
+    "with the focus, and the window stayed at $placed"
+# Only openbox is asked for full screen and minimise here.
+[ "$manager" = openbox ] || exit $status
 
 state() { # window: Normal or Iconic, and whether it is on the screen
     echo "$(xprop -id "$1" WM_STATE | sed -n 's/^[[:space:]]*window state: //p')" \
