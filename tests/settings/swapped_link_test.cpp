@@ -43,6 +43,13 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
     return static_cast<int>(syscall(SYS_openat, folder, path, flags, mode));
 }
 
+// What a checked build (_FORTIFY_SOURCE) calls instead for an open whose flags the compiler does
+// not know and that takes no mode.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" int __openat_2(int folder, const char* path, int flags) {
+    return openat(folder, path, flags);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
