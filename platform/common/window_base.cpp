@@ -78,23 +78,10 @@ bool WindowBase::endSessionUnasked() {
 }
 
 void WindowBase::setOuterWidth(int twips) {
-    m_outerPixels = m_twips.toPixels(twips);
-    setClientPixelWidth(std::max(m_outerPixels - framePixelWidth(), 1));
-    afterHandler([this] {
-        setClientPixelWidth(std::max(m_outerPixels - framePixelWidth(), leastClientPixelWidth()));
-    });
-}
-
-int WindowBase::leastClientPixelWidth() const {
-    int least = 1;
-    for (const Control* control : m_controls) {
-        // As the binding places it: its left edge and its width each in whole pixels.
-        const int left = m_twips.toPixels(control->left());
-        if (left >= 0) {
-            least = std::max(least, left + m_twips.toPixels(control->width()));
-        }
-    }
-    return least;
+    // The frame the windows were designed in: 3 pixels a side, at every resolution.
+    constexpr int designedFramePixels = 2 * 3;
+    const int outer = m_twips.toPixels(twips);
+    setClientPixelWidth(std::max(outer - std::min(framePixelWidth(), designedFramePixels), 1));
 }
 
 void WindowBase::rescaled() {

@@ -51,13 +51,11 @@ public:
     int outerWidth() const final {
         return m_twips.fromPixels(clientPixelWidth() + framePixelWidth());
     }
-    // The client area is the outer width less the window system's frame, but never narrower
-    // than the least width that shows every control whole: a frame wider than the design
-    // allows for (xfwm4's is 5 pixels a side) would otherwise cut off the controls at the
-    // right. The controls are looked at where they stand once the handler that set the width
-    // has returned, since it may move them after. A control that starts left of the client
-    // area is cut there by design (a date line wider than the window, centred), and is not
-    // looked at; nor are later changes of the controls.
+    // The client area is the outer width less the window system's frame, as long as that frame
+    // is no wider than the one the windows were designed in, 3 pixels a side. A wider frame
+    // (xfwm4's default theme draws 5 pixels a side, Windows 10 more) would eat into the
+    // controls at the right, which the design leaves only that much room: there the client
+    // area keeps the width the design gives it, and the window grows by the difference.
     void setOuterWidth(int twips) final;
     double twipsPerPixelX() const final { return m_twips.perPixel(); }
 
@@ -79,29 +77,19 @@ protected:
 
     void keepButton(ButtonBase& button) { m_buttons.push_back(&button); }
     const std::vector<ButtonBase*>& buttons() const { return m_buttons; }
-    // Every control is kept, for the rules that look at all of them.
-    void keepControl(const Control& control) { m_controls.push_back(&control); }
 
     // The client area's width, and how much the window system's frame adds to it, in pixels
     // as they stand now.
     virtual int clientPixelWidth() const = 0;
     virtual int framePixelWidth() const = 0;
     virtual void setClientPixelWidth(int pixels) = 0;
-    // Runs the task once control is back in the event loop, unless the window has gone by then.
-    virtual void afterHandler(std::function<void()> task) = 0;
 
 private:
     // Hides the window and tells its owner; the window may be gone afterwards.
     void close();
-    // The least client width, in pixels, in which every control that starts inside the client
-    // area ends inside it too.
-    int leastClientPixelWidth() const;
 
     Twips m_twips;
     std::vector<ButtonBase*> m_buttons;
-    std::vector<const Control*> m_controls;
-    // The outer width last set, in pixels.
-    int m_outerPixels{0};
     std::function<CloseAnswer()> m_onQueryUnload;
     bool m_asking{false};
     std::function<void()> m_onUnload;

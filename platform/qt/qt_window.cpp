@@ -59,10 +59,17 @@ protected:
         event->accept();
     }
 
-    // A dialog would centre itself on the screen; the window system places the window, as it
-    // places any other. So QDialog's own handler is passed over on purpose.
+    // A window that belongs to another opens over it, as Qt's dialogs do: QDialog centres
+    // itself on the window it is transient for, where window managers differ (xfwm4 and i3
+    // put a dialog in the middle of the screen, mutter a utility window in its corner). A
+    // window of its own is placed by the window system, as any other; QDialog would centre it
+    // on the screen, so its handler is passed over then.
     void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
+        if (windowHandle() && windowHandle()->transientParent()) {
+            QDialog::showEvent(event);
+        } else {
+            QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
+        }
     }
 
 private:
@@ -123,7 +130,6 @@ ControlType& QtWindow::add(Arguments&&... arguments) {
     auto control =
         std::make_unique<ControlType>(m_host.get(), twips(), std::forward<Arguments>(arguments)...);
     ControlType& result = *control;
-    keepControl(result);
     m_controls.push_back(std::move(control));
     return result;
 }
@@ -203,10 +209,6 @@ int QtWindow::framePixelWidth() const {
 
 void QtWindow::setClientPixelWidth(int pixels) {
     m_host->setFixedWidth(pixels);
-}
-
-void QtWindow::afterHandler(std::function<void()> task) {
-    QTimer::singleShot(0, &m_waiting, std::move(task));
 }
 
 QWidget* QtWindow::widget() const {

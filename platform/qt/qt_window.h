@@ -50,7 +50,6 @@ private:
     int clientPixelWidth() const override;
     int framePixelWidth() const override;
     void setClientPixelWidth(int pixels) override;
-    void afterHandler(std::function<void()> task) override;
 
     std::unique_ptr<HostWidget> m_host;
     // While the window waits for the one taking over to be active before it hides.
@@ -59,8 +58,6 @@ private:
     bool m_belongsToShownWindow;
     // Where the window's client area was when it was last hidden.
     std::optional<QPoint> m_hiddenAt;
-    // What waits for the event loop goes with the window.
-    QObject m_waiting;
 };
 
 } // namespace platform::qt

@@ -16,9 +16,6 @@ namespace platform::win32 {
 
 namespace {
 
-// Posted by the window to itself for the tasks that wait for the message loop.
-constexpr UINT runWaitingTasks = WM_APP;
-
 bool sameFont(const Font& a, const Font& b) {
     return a.family == b.family && a.points == b.points && a.bold == b.bold && a.italic == b.italic;
 }
@@ -212,15 +209,6 @@ INT_PTR Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
             m_onRegionalSettingsChanged();
         }
         return FALSE;
-    case runWaitingTasks: {
-        // A task may add another, which waits for its own message.
-        std::vector<std::function<void()>> tasks = std::move(m_waiting);
-        m_waiting.clear();
-        for (const auto& task : tasks) {
-            task();
-        }
-        return TRUE;
-    }
     case WM_DPICHANGED:
         // Handled here, the dialog manager's own scaling of dialogs stays out of it.
         OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -234,7 +222,6 @@ template <typename ControlType, typename Design>
 ControlType& Win32Window::add(const Design& design) {
     auto control = std::make_unique<ControlType>(*this, design);
     ControlType& result = *control;
-    keepControl(result);
     m_controls.push_back(std::move(control));
     return result;
 }
@@ -385,11 +372,6 @@ void Win32Window::setClientPixelWidth(int pixels) {
     GetWindowRect(handle(), &outer);
     SetWindowPos(handle(), nullptr, 0, 0, pixels + framePixelWidth(), outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Win32Window::afterHandler(std::function<void()> task) {
-    m_waiting.push_back(std::move(task));
-    PostMessageW(handle(), runWaitingTasks, 0, 0);
 }
 
 void Win32Window::focus(HWND control) {

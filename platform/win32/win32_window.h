@@ -73,7 +73,6 @@ private:
     int clientPixelWidth() const override;
     int framePixelWidth() const override;
     void setClientPixelWidth(int pixels) override;
-    void afterHandler(std::function<void()> task) override;
     void restack();
     void setIcons();
 
@@ -91,8 +90,6 @@ private:
     UniqueIcon m_smallIcon;
     int m_nextId{100};
     std::function<void()> m_onRegionalSettingsChanged;
-    // Tasks that wait for the message loop, run at a message the window posts to itself.
-    std::vector<std::function<void()>> m_waiting;
     // Destroyed first: the child windows go with it, before the control objects that subclass
     // them and the fonts they use.
     UniqueWindow m_handle;
