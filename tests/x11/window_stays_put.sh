@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Under a real window manager on a private Xvfb (openbox, or one of those of Debian's desktops:
-# mutter, KWin, xfwm4, i3), the main window shows every control whole, whatever frame the
-# window manager draws; the settings dialog opens over it, as the active window; and the main
+# Under openbox on a private Xvfb, the main window shows every control whole; the settings
+# dialog opens over it, as the active window; and the main
 # window comes back exactly where it was each time the dialog closes, by Cancel (Esc) and by OK
 # (Enter). Its window class is the one the desktop entry names, by which desktops know the
 # program. Under openbox, which offers full screen and minimise: full screen is undone, since
@@ -9,29 +8,27 @@
 # its open question) until the user brings it back, and so it does under "show desktop"; the
 # settings dialog and a warning on it, which have no taskbar entry, come back at once. Each
 # window comes back where it was.
-#   window_stays_put.sh PROGRAM DESKTOP_ENTRY [WINDOW_MANAGER]
-# Exits 77 (skipped) when Xvfb, the window manager, xdotool, ImageMagick or the X11 utilities
-# are missing, except on CI.
+# The same checks but full screen and minimise run on the window managers of Debian's desktops
+# in tests/desktops.
+#   window_stays_put.sh PROGRAM DESKTOP_ENTRY
+# Exits 77 (skipped) when Xvfb, openbox, xdotool, ImageMagick or the X11 utilities are missing,
+# except on CI.
 set -euo pipefail
 program=$1
 entry=$2
-manager=${3:-openbox}
 here=$(dirname "$0")
 . "$here/../support/desktop.sh"
-. "$here/window_manager.sh"
 require Xvfb xdotool xwininfo xprop import convert
 
 start_display 120
 export DISPLAY=$display
-if [ "$manager" = openbox ]; then
-    require openbox
-    # openbox as installed, with keys for full screen and maximise, which it otherwise offers
-    # only in its window menu.
-    mkdir -p "$work/.config/openbox"
-    sed 's|<keyboard>|&<keybind key="W-F11"><action name="ToggleFullscreen"/></keybind><keybind key="W-F10"><action name="ToggleMaximize"/></keybind>|' \
-        /etc/xdg/openbox/rc.xml >"$work/.config/openbox/rc.xml"
-fi
-start_window_manager "$manager"
+require openbox
+# openbox as installed, with keys for full screen and maximise, which it otherwise offers only in
+# its window menu.
+mkdir -p "$work/.config/openbox"
+sed 's|<keyboard>|&<keybind key="W-F11"><action name="ToggleFullscreen"/></keybind><keybind key="W-F10"><action name="ToggleMaximize"/></keybind>|' \
+    /etc/xdg/openbox/rc.xml >"$work/.config/openbox/rc.xml"
+HOME=$work XDG_CONFIG_HOME=$work/.config start_openbox
 
 cp "$program" "$work/harrwerk"
 printf '#2027-07-14#\r\n#11:00:00#\r\n' >"$work/Harrwerk.INI"
@@ -109,10 +106,9 @@ for key in Escape Return Escape Return; do
         status=1
     fi
 done
-[ $status -eq 0 ] && echo "under $manager the controls are whole, the dialog opened over the window" \
-    "with the focus, and the window stayed at $placed"
-# Only openbox is asked for full screen and minimise here.
-[ "$manager" = openbox ] || exit $status
+[ $status -eq 0 ] && echo "the controls are whole, the dialog opened over the window with the" \
+    "focus, and the window stayed at $placed"
+[ $status -eq 0 ] || exit $status
 
 state() { # window: Normal or Iconic, and whether it is on the screen
     echo "$(xprop -id "$1" WM_STATE | sed -n 's/^[[:space:]]*window state: //p')" \
